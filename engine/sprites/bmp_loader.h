@@ -1,0 +1,48 @@
+// BMP files read into memory: both headers as stored, the 256-entry palette
+// of an 8-bit file (red, green, blue, flags) and the pixels top row first.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/display.h"
+
+#pragma pack(push, 1)
+struct BITMAPFILEHEADER {
+  uint16_t bfType;
+  uint32_t bfSize;
+  uint16_t bfReserved1;
+  uint16_t bfReserved2;
+  uint32_t bfOffBits;
+};
+struct BITMAPINFOHEADER {
+  uint32_t biSize;
+  int32_t biWidth;
+  int32_t biHeight;
+  uint16_t biPlanes;
+  uint16_t biBitCount;
+  uint32_t biCompression;
+  uint32_t biSizeImage;
+  int32_t biXPelsPerMeter;
+  int32_t biYPelsPerMeter;
+  uint32_t biClrUsed;
+  uint32_t biClrImportant;
+};
+#pragma pack(pop)
+static_assert(sizeof(BITMAPFILEHEADER) == 14, "file header layout");
+static_assert(sizeof(BITMAPINFOHEADER) == 40, "info header layout");
+
+enum { BITMAP_ID = 0x4D42 };
+
+struct BITMAP_FILE_TAG {
+  BITMAPFILEHEADER bitmapfileheader;
+  BITMAPINFOHEADER bitmapinfoheader;
+  PALETTE_ENTRY palette[256];
+  unsigned char* buffer;  // rows top first, no padding; null when unloaded
+};
+
+// 1 when loaded; 0 on any failure (missing file, wrong signature, sizes
+// that do not fit the file or each other, no memory).
+int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename);
+int Unload_Bitmap_File(BITMAP_FILE_TAG* bitmap);
+// Reverses the row order in place; 0 when its work buffer cannot be made.
+int Flip_Bitmap(unsigned char* image, int bytes_per_line, int height);

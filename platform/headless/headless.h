@@ -1,0 +1,55 @@
+// Control of the headless host, for tests and tools. The host keeps the
+// presented picture in memory, reads scripted input, runs a virtual clock and
+// mixes audio only when asked.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/display.h"
+
+// Back to the state of a fresh process: desktop 1024 x 768, clock at 0,
+// focus, no joystick, no keys, no hook, nothing presented.
+void Headless_Reset();
+void Headless_Set_Desktop(int width, int height);
+
+// The virtual clock: every Host_Ticks read advances it by 1 ms, a vertical
+// blank by 16 ms, a sleep by its length.
+void Headless_Set_Ticks(uint32_t ticks);
+uint32_t Headless_Peek_Ticks();        // without advancing
+uint64_t Headless_Slept_Ms();          // total of all sleeps since the reset
+
+// Input. Keys change at once; focus and minimising behave like the window
+// system's events (delivered at the next pump).
+void Headless_Key(int scan_code, int down);
+void Headless_Release_All_Keys();
+void Headless_Set_Focus(int focused);
+void Headless_Set_Minimized(int minimized);
+void Headless_Request_Close();
+void Headless_Set_Joystick(int present, const char* name);
+void Headless_Set_Joystick_State(int32_t x, int32_t y, const uint8_t buttons[4]);
+
+// Called at every present, with the number of presents so far (1 for the
+// first); tests script input from it. Null removes the hook.
+typedef void (*HEADLESS_PRESENT_HOOK)(int present_count, void* context);
+void Headless_Set_Present_Hook(HEADLESS_PRESENT_HOOK hook, void* context);
+// Called at every event pump (before the pending events are delivered).
+typedef void (*HEADLESS_PUMP_HOOK)(int pump_count, void* context);
+void Headless_Set_Pump_Hook(HEADLESS_PUMP_HOOK hook, void* context);
+
+// The last presented picture, its palette and the number of presents.
+struct HEADLESS_FRAME {
+  const uint8_t* pixels;
+  int width, height, pitch;
+  const PALETTE_ENTRY* palette;  // 256 entries
+};
+HEADLESS_FRAME Headless_Last_Frame();
+int Headless_Present_Count();
+int Headless_Cursor_Visible();
+const char* Headless_Window_Title();   // null until a window was opened
+
+// Audio: 1 makes Host_Audio_Start succeed (the default), 0 makes it report
+// no device. Headless_Pull_Audio runs the mixer for `frames` stereo frames at
+// HEADLESS_AUDIO_RATE.
+enum { HEADLESS_AUDIO_RATE = 44100 };
+void Headless_Set_Audio_Available(int available);
+void Headless_Pull_Audio(int16_t* out, int frames);

@@ -1,0 +1,59 @@
+// The host: the few functions that make the platform real. platform/sdl/
+// puts them on a window, a screen, an audio device, a keyboard and a gamepad;
+// platform/headless/ keeps them in memory for tests. Only platform/ calls
+// these; the engine and the game never see them.
+#pragma once
+
+#include <cstdint>
+
+struct PALETTE_ENTRY;
+
+// ---- Window and picture -------------------------------------------------
+// Called once by Win_Create_Window: opens the window (full screen on the
+// desktop, titled `title`). Nonzero on success.
+int Host_Open_Window(const char* title);
+// The desktop size that the platform offers as a display mode.
+void Host_Desktop_Size(int* width, int* height);
+// Called when a display mode is set: pictures presented from now on are
+// width x height.
+void Host_Set_Mode(int width, int height);
+// Shows an 8-bit picture through the palette (256 entries). Called after a
+// flip, after an unlock, fill or text on the visible surface, and after any
+// change of the visible palette.
+void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const PALETTE_ENTRY* palette);
+void Host_Show_Cursor(int show);
+
+// ---- Events ---------------------------------------------------------------
+// Delivers pending host events through the Platform_On_* calls below.
+void Host_Pump_Events();
+
+// Defined by platform/, called by the host from Host_Pump_Events.
+void Platform_On_Key(int scan_code, int down);     // scan codes of platform/input.h
+void Platform_On_Focus(int focused);               // keyboard taken away while 0
+void Platform_On_Minimized(int minimized);
+void Platform_On_Close();                          // the player closed the window
+
+// ---- Time -----------------------------------------------------------------
+uint32_t Host_Ticks();                 // milliseconds, rising, wrapping
+void Host_Sleep_Ms(uint32_t ms);
+void Host_Wait_Vertical_Blank();       // until the next display refresh
+
+// ---- Joystick -------------------------------------------------------------
+struct HOST_JOYSTICK_STATE {
+  int32_t x, y;        // -32768..32767, centre 0
+  uint8_t buttons[4];  // nonzero while down
+};
+int Host_Joystick_Count();
+// Product name of joystick `index` (0 is the first reported).
+void Host_Joystick_Name(int index, char* name, int capacity);
+// Nonzero when the joystick is still there.
+int Host_Joystick_Read(int index, HOST_JOYSTICK_STATE* state);
+
+// ---- Audio ----------------------------------------------------------------
+// Starts the output; from then on the host calls Sound_Mix (platform/sound.h)
+// for every block it needs, with Host_Audio_Lock held. Returns the output
+// rate, or 0 when there is no audio device.
+int Host_Audio_Start();
+// Guards the mixer's state against the host's audio thread.
+void Host_Audio_Lock();
+void Host_Audio_Unlock();

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the ordinary build, then the whole
+# suite again under AddressSanitizer and UndefinedBehaviourSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+jobs=$(nproc)
+cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build-test" -j"$jobs"
+cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVORTREL_SANITIZE=ON >/dev/null
+cmake --build "$root/build-asan" -j"$jobs"
+status=0
+echo "== tests =="
+(cd "$root/build-test" && ctest -j"$jobs" --output-on-failure) || status=1
+echo "== tests under AddressSanitizer and UndefinedBehaviourSanitizer =="
+(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+   ctest -j"$jobs" --output-on-failure) || status=1
+exit $status
