@@ -37,10 +37,21 @@ void Move_Rocks();
 void Draw_Bombs();
 void Damage_Player(int dmg);
 double arctangent(double x, double y);
+// Rock removal: the last live rock of the class moves into slot i, with its
+// hit points, and the count falls by one.
+void Remove_Big_Rock(int i);
+void Remove_Medium_Rock(int i);
+void Remove_Small_Rock(int i);
 
 // ---- Presentation ----------------------------------------------------------------------
 void Draw_Stars();
 void Draw_Bullets();
+// Starting an effect: the slot the pool's ring position names becomes live
+// at the given offset (and own velocity), and the position advances and wraps.
+void Start_Bullet_Flash(float x, float y);
+void Start_Explode1(float x, float y);
+void Start_Explode2(float x, float y, float xv, float yv);
+void Start_Damage(float x, float y, float xv, float yv);
 void Draw_Exhaust();
 void Draw_Bullet_Flash();
 void Draw_Explode1();
