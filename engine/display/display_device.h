@@ -31,6 +31,9 @@ int DD_Init(int width, int height, int bpp);
 int DD_Shutdown();
 // A clipper of num_rects rectangles attached to lpdds, or null.
 CLIPPER* DD_Attach_Clipper(SURFACE* lpdds, int num_rects, const RECT* clip_list);
+// Fills a block of 32 + 16 * num_rects bytes with the clip region that
+// DD_Attach_Clipper hands to the clipper: header, bounding box, rectangles.
+void DD_Fill_Clip_Region(REGION_DATA* region, int num_rects, const RECT* clip_list);
 // An off-screen surface with index 0 as its source colour key, or null.
 SURFACE* DD_Create_Surface(int width, int height, int mem_flags);
 // 0 while either surface is locked; otherwise flips (retrying) and returns 1.

@@ -19,7 +19,8 @@ int Create_Bitmap(BITMAP_IMAGE_TYP* image, int x, int y, int width, int height);
 int Destroy_Bitmap(BITMAP_IMAGE_TYP* image);
 // Refuses (0) a cell that does not lie inside the loaded file.
 int Load_Image_Bitmap(BITMAP_IMAGE_TYP* image, BITMAP_FILE_TAG* bitmap, int cx, int cy, int mode);
-// Clipped to the screen (screen_width x screen_height of the buffer).
+// Clipped to the locked back buffer or primary surface that dest_buffer points
+// into (lpitch being its pitch), else to screen_width x screen_height.
 int Draw_Bitmap(BITMAP_IMAGE_TYP* source_bitmap, unsigned char* dest_buffer, int lpitch, int transparent);
 int Scroll_Bitmap();
 int Copy_Bitmap();

@@ -53,3 +53,5 @@ const char* Headless_Window_Title();   // null until a window was opened
 enum { HEADLESS_AUDIO_RATE = 44100 };
 void Headless_Set_Audio_Available(int available);
 void Headless_Pull_Audio(int16_t* out, int frames);
+// Audio available again; called by Headless_Reset.
+void Headless_Audio_Reset();

@@ -1,0 +1,134 @@
+// Full-screen transitions: palette fades act on whatever is shown; the line
+// and dissolve effects paint index 0 into the caller's locked buffer.
+#include "engine/display/transitions.h"
+
+#include <cstdlib>
+
+#include "engine/display/display_device.h"
+#include "engine/display/frame_clock.h"
+#include "engine/display/palette.h"
+#include "engine/display/primitives.h"
+
+namespace {
+
+// 12 ms between the steps of every paced effect.
+constexpr uint32_t kStepMs = 12;
+
+uint8_t Rise(uint8_t channel, int by) { return channel + by > 255 ? 255 : static_cast<uint8_t>(channel + by); }
+uint8_t Drop(uint8_t channel, int by) { return channel < by ? 0 : static_cast<uint8_t>(channel - by); }
+
+// One fade step: the working copy changed entry by entry, shown, then paced.
+template <typename Change>
+void Fade_Step(int first_entry, Change change) {
+  PALETTE_ENTRY work_palette[256];
+  Save_Palette(work_palette);
+  for (int index = first_entry; index < 256; index++) change(work_palette[index]);
+  Set_Palette(work_palette);
+  Start_Clock();
+  Wait_Clock(kStepMs);
+}
+
+void Pace_Step() {
+  Start_Clock();
+  Wait_Clock(kStepMs);
+}
+
+}  // namespace
+
+void Screen_Transitions(int effect, unsigned char* vbuffer, int lpitch) {
+  const int width = screen_width, height = screen_height;
+  switch (effect) {
+    case SCREEN_DARKNESS:
+      // Entry 0 is left as it is; 80 steps of 3 leave a channel above 244
+      // short of black.
+      for (int step = 0; step < 80; step++) {
+        Fade_Step(1, [](PALETTE_ENTRY& entry) {
+          uint8_t* channels[3] = {&entry.peRed, &entry.peGreen, &entry.peBlue};
+          for (uint8_t* channel : channels) *channel = *channel <= 4 ? 0 : static_cast<uint8_t>(*channel - 3);
+        });
+      }
+      break;
+    case SCREEN_WHITENESS:
+      for (int step = 0; step < 64; step++) {
+        Fade_Step(0, [](PALETTE_ENTRY& entry) {
+          entry.peRed = Rise(entry.peRed, 4);
+          entry.peGreen = Rise(entry.peGreen, 4);
+          entry.peBlue = Rise(entry.peBlue, 4);
+        });
+      }
+      break;
+    case SCREEN_BLUENESS:
+      for (int step = 0; step < 64; step++) {
+        Fade_Step(0, [](PALETTE_ENTRY& entry) {
+          entry.peRed = Drop(entry.peRed, 4);
+          entry.peGreen = Drop(entry.peGreen, 4);
+          entry.peBlue = Rise(entry.peBlue, 6);
+        });
+      }
+      break;
+    case SCREEN_REDNESS:
+      for (int step = 0; step < 64; step++) {
+        Fade_Step(0, [](PALETTE_ENTRY& entry) {
+          entry.peRed = Rise(entry.peRed, 6);
+          entry.peGreen = Drop(entry.peGreen, 4);
+          entry.peBlue = Drop(entry.peBlue, 4);
+        });
+      }
+      break;
+    case SCREEN_GREENNESS:
+      for (int step = 0; step < 64; step++) {
+        Fade_Step(0, [](PALETTE_ENTRY& entry) {
+          entry.peRed = Drop(entry.peRed, 4);
+          entry.peGreen = Rise(entry.peGreen, 6);
+          entry.peBlue = Drop(entry.peBlue, 4);
+        });
+      }
+      break;
+    case SCREEN_SWIPE_X:
+      // Two columns from each side per step.
+      for (int index = 0; index < width / 2; index += 2) {
+        Pace_Step();
+        VLine(0, height - 1, width - 1 - index, 0, vbuffer, lpitch);
+        VLine(0, height - 1, index, 0, vbuffer, lpitch);
+        VLine(0, height - 1, width - 2 - index, 0, vbuffer, lpitch);
+        VLine(0, height - 1, index + 1, 0, vbuffer, lpitch);
+      }
+      break;
+    case SCREEN_SWIPE_Y:
+      for (int index = 0; index < height / 2; index += 2) {
+        Pace_Step();
+        HLine(0, width - 1, height - 1 - index, 0, vbuffer, lpitch);
+        HLine(0, width - 1, index, 0, vbuffer, lpitch);
+        HLine(0, width - 1, height - 2 - index, 0, vbuffer, lpitch);
+        HLine(0, width - 1, index + 1, 0, vbuffer, lpitch);
+      }
+      break;
+    case SCREEN_SCRUNCH:
+      // Rows are taken modulo half the height; a screen without a half has
+      // no rows to take.
+      if (height / 2 == 0) break;
+      for (int index = 0; index < width / 2; index += 2) {
+        Pace_Step();
+        int row = index % (height / 2);
+        HLine(0, width - 1, height - 1 - row, 0, vbuffer, lpitch);
+        HLine(0, width - 1, row, 0, vbuffer, lpitch);
+        HLine(0, width - 1, height - 2 - row, 0, vbuffer, lpitch);
+        HLine(0, width - 1, row + 1, 0, vbuffer, lpitch);
+        VLine(0, height - 1, width - 1 - index, 0, vbuffer, lpitch);
+        VLine(0, height - 1, index, 0, vbuffer, lpitch);
+        VLine(0, height - 1, width - 2 - index, 0, vbuffer, lpitch);
+        VLine(0, height - 1, index + 1, 0, vbuffer, lpitch);
+      }
+      break;
+    case SCREEN_DISOLVE:
+      if (width < 1 || height < 1) break;
+      for (long pixel = 0; pixel <= static_cast<long>(width) * height * 4; pixel++) {
+        int x = rand() % width;
+        int y = rand() % height;
+        Draw_Pixel(x, y, 0, vbuffer, lpitch);
+      }
+      break;
+    default:
+      break;
+  }
+}

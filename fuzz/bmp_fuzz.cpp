@@ -1,0 +1,82 @@
+// libFuzzer target for the BMP loader: every input is written to a file and
+// loaded as artwork is, then a sprite frame and a bitmap image are cut out of
+// it and drawn, and the file is unloaded. The cells come from the header's
+// reserved fields (which the loader does not examine), so the fuzzer steers
+// them without spoiling the file, plus fixed cells at the picture's edges.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/display/display_device.h"
+#include "engine/sprites/bitmap_images.h"
+#include "engine/sprites/blitter_objects.h"
+#include "engine/sprites/bmp_loader.h"
+
+namespace {
+
+std::string input_path;
+BOB_TYP sprite;      // 16 x 16 frames cut from every file
+const int kCanvas = 64;  // the back buffer's size
+
+void Remove_Input() { unlink(input_path.c_str()); }
+
+void Cut_Frames(BITMAP_FILE_TAG* bitmap) {
+  const int width = bitmap->bitmapinfoheader.biWidth, height = bitmap->bitmapinfoheader.biHeight;
+  const int cx = static_cast<int16_t>(bitmap->bitmapfileheader.bfReserved1);
+  const int cy = static_cast<int16_t>(bitmap->bitmapfileheader.bfReserved2);
+  const int mode = bitmap->bitmapfileheader.bfOffBits & 1;
+
+  Load_Frame_BOB(&sprite, bitmap, 0, cx, cy, mode);
+  Load_Frame_BOB(&sprite, bitmap, 1, width / 16 - 1, height / 16 - 1, BITMAP_EXTRACT_MODE_CELL);
+  Load_Frame_BOB(&sprite, bitmap, 1, width - 16, height - 16, BITMAP_EXTRACT_MODE_ABS);
+  Load_Frame_BOB(&sprite, bitmap, 1, width - 15, height - 16, BITMAP_EXTRACT_MODE_ABS);
+  sprite.curr_frame = cx & 1;
+  Draw_BOBXY(&sprite, lpddsback, cx % kCanvas, cy % kCanvas);
+
+  // The image is drawn into the locked back buffer, clipped to its edges.
+  BITMAP_IMAGE_TYP image{};
+  if (Create_Bitmap(&image, cx % (2 * kCanvas) - kCanvas / 2, cy % (2 * kCanvas) - kCanvas / 2,
+                    std::min(width, 40), std::min(height, 40))) {
+    Load_Image_Bitmap(&image, bitmap, cx, cy, mode);
+    Load_Image_Bitmap(&image, bitmap, 1, 0, BITMAP_EXTRACT_MODE_CELL);
+    Load_Image_Bitmap(&image, bitmap, 0, 0, BITMAP_EXTRACT_MODE_ABS);
+    if (DD_Lock_Back_Surface()) {
+      Draw_Bitmap(&image, back_buffer, back_lpitch, cx & 1);
+      DD_Unlock_Back_Surface();
+    }
+    Destroy_Bitmap(&image);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  char name[] = "/tmp/vortrel_bmp_fuzz_XXXXXX";
+  int fd = mkstemp(name);
+  if (fd < 0) abort();
+  close(fd);
+  input_path = name;
+  atexit(Remove_Input);
+  if (Display_Create(&lpdd) != DISPLAY_OK) abort();
+  if (!Create_BOB(&sprite, 0, 0, 16, 16, 2, 18, DDSCAPS_SYSTEMMEMORY)) abort();
+  // A small back buffer: sprites are blitted onto it, images drawn into it.
+  lpddsback = DD_Create_Surface(kCanvas, kCanvas, DDSCAPS_SYSTEMMEMORY);
+  if (lpddsback == nullptr) abort();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FILE* fp = fopen(input_path.c_str(), "wb");
+  if (fp == nullptr) return 0;
+  if (size > 0) fwrite(data, 1, size, fp);
+  fclose(fp);
+
+  BITMAP_FILE_TAG bitmap{};
+  if (Load_Bitmap_File(&bitmap, input_path.c_str())) Cut_Frames(&bitmap);
+  Unload_Bitmap_File(&bitmap);
+  return 0;
+}

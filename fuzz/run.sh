@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds every fuzz/*_fuzz.cpp with clang (libFuzzer, AddressSanitizer and
+# UndefinedBehaviourSanitizer) and runs each for SECONDS seconds (default 60),
+# seeded from the generated data folder. Prints each target's run count.
+#   fuzz/run.sh [SECONDS]
+# Working corpora grow in fuzz/corpus/<target>/; crashes, leaks and timeouts
+# land in fuzz/out/<target>/ with each run's log beside them (both ignored by git).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+build=$root/build-fuzz
+data=$build/data
+
+targets=()
+for src in "$root"/fuzz/*_fuzz.cpp; do
+  [ -e "$src" ] && targets+=("$(basename "$src" .cpp)")
+done
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "no fuzz/*_fuzz.cpp targets" >&2
+  exit 1
+fi
+
+# The libraries get coverage instrumentation too, so the fuzzer is steered by
+# the readers' branches and not only by the target's own.
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DVORTREL_FUZZ=ON -DVORTREL_SANITIZE=ON \
+  -DVORTREL_WITH_SDL=OFF -DVORTREL_TESTS=OFF -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link \
+  -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+cmake --build "$build" -j"$(nproc)" --target vortrel_data "${targets[@]}"
+
+# Samples for the readers of files that the generator does not write.
+samples=$build/fuzz-samples
+mkdir -p "$samples"
+{
+  for i in $(seq 0 255); do printf '\n%d %d %d %d' $((i * 7 % 256)) $((i * 3 % 256)) $((255 - i)) 4; done
+} >"$samples/palette.txt"
+printf '1200\r\n0\r\n35\r\n80\r\n' >"$samples/hscores.dat"
+
+# Which files seed a target, by the reader its name names.
+seed_files() {
+  shopt -s nullglob
+  case "$1" in
+    *bmp*) printf '%s\n' "$data"/*.bmp ;;
+    *wav* | *voc* | *sound*) printf '%s\n' "$data"/*.wav "$data"/*.voc ;;
+    *pal*) printf '%s\n' "$samples/palette.txt" ;;
+    *score*) printf '%s\n' "$samples/hscores.dat" ;;
+    *) printf '%s\n' "$data"/* "$samples"/* ;;
+  esac
+}
+
+status=0
+for name in "${targets[@]}"; do
+  corpus=$root/fuzz/corpus/$name
+  out=$root/fuzz/out/$name
+  mkdir -p "$corpus" "$out"
+  seeds=0
+  while IFS= read -r file; do
+    [ -f "$file" ] || continue
+    cp -n "$file" "$corpus/" && seeds=$((seeds + 1))
+  done < <(seed_files "$name")
+  log=$out/run.log
+  echo "== $name: ${seconds}s, $seeds seed file(s), corpus $(find "$corpus" -type f | wc -l) file(s)"
+  result=0
+  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} "$build/$name" "$corpus" -max_total_time="$seconds" \
+    -print_final_stats=1 -artifact_prefix="$out/" >"$log" 2>&1 || result=$?
+  done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 || true)
+  runs=$(grep -E '^stat::number_of_executed_units:' "$log" | awk '{print $2}' || true)
+  if [ "$result" -eq 0 ]; then
+    echo "$name: ${runs:-?} runs, no finding"
+    [ -n "$done_line" ] && echo "  $done_line"
+  else
+    status=1
+    echo "$name: FINDING after ${runs:-?} runs (exit $result); see $log and $out/"
+    grep -E 'ERROR: |SUMMARY: |runtime error' "$log" | head -n 5 | sed 's/^/  /' || true
+  fi
+done
+exit $status

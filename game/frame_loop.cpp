@@ -1,0 +1,217 @@
+// The frame loop of one game: a message, the input, the level-clear bonus,
+// the ship's controls, then the simulation and every drawer in a fixed
+// order, the flip and the wait that paces the game at 30 ms per frame.
+#include <cmath>
+
+#include "engine/display/display_device.h"
+#include "engine/display/frame_clock.h"
+#include "engine/input/input_devices.h"
+#include "engine/sound/sound_effects.h"
+#include "engine/sprites/blitter_objects.h"
+#include "game/game.h"
+#include "game/state.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr uint32_t kFrameMs = 30;
+constexpr float kSpeedLimit = 9.1f;
+constexpr int kBulletCost = 45;
+constexpr int kFramesBetweenShots = 8;
+constexpr int kBulletColor = 207;
+constexpr int kBombCost = 340;
+constexpr int kFramesBetweenBombs = 45;
+constexpr int kShotDelayAfterBomb = 24;
+constexpr float kBombRecoil = 11.0f;
+
+inline bool Down(int key) { return keyboard_state[key] != 0; }
+inline bool Button(int index) { return joy_state.rgbButtons[index] != 0; }
+
+// Faster than the limit: both components are scaled back to it, keeping the
+// direction. A speed exactly at the limit is left alone.
+void Limit_Speed() {
+  const double magnitude =
+      std::sqrt(static_cast<double>(corvane.xv) * corvane.xv + static_cast<double>(corvane.yv) * corvane.yv);
+  if (magnitude > kSpeedLimit) {
+    const double scale = kSpeedLimit / magnitude;
+    corvane.xv = static_cast<float>(corvane.xv * scale);
+    corvane.yv = static_cast<float>(corvane.yv * scale);
+  }
+}
+
+}  // namespace
+
+int Game_Main() {
+  // Ring positions of this game's bullets, bombs and exhaust pairs.
+  int BulletQueueCounter = 0;
+  int BombQueueCounter = 0;
+  int ExhaustQueueCounter = 0;
+  MSG msg;
+
+  DI_Read_Keyboard();
+  if (Down(DIK_ESCAPE)) {
+    quit = 1;
+    return 1;
+  }
+
+  for (;;) {
+    Start_Clock();
+
+    if (Win_Peek_Message(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) break;
+      Win_Translate_Message(&msg);
+      Win_Dispatch_Message(&msg);
+    }
+
+    DI_Read_Keyboard();
+    if (joystick == 1) DI_Read_Joystick();
+    const bool escape = Down(DIK_ESCAPE);
+
+    // A cleared field earns a spare ship, also while the ship is lost.
+    if (numberofsmallrocks == 0 && numberofmediumrocks == 0 && numberofbigrocks == 0) {
+      ++lives;
+      Play_Sound(excellent_id, 0, 0, 0, 0);
+      Start_Level(level);
+      ++level;
+    }
+
+    DD_Fill_Surface(lpddsback, 0);
+
+    if (playerdead) {
+      if (Down(DIK_SPACE) || Button(3)) {
+        // Leaving the game-over screen: this frame is neither drawn nor shown.
+        if (lives == -1) return 1;
+        playerdead = 0;
+      }
+    } else {
+      if (bullettimer != 0) --bullettimer;
+      if (bombtimer != 0) --bombtimer;
+      if (energy < MAX_ENERGY) {
+        energy += CHARGE_RATE;
+        if (energy > MAX_ENERGY) energy = MAX_ENERGY;
+      }
+
+      // Turning: right wins when both are asked for.
+      int f = corvane.curr_frame;
+      if (Down(DIK_RIGHT) || joy_state.lX > 0) {
+        if (++f == NUM_FACINGS) f = 0;
+      } else if (Down(DIK_LEFT) || joy_state.lX < 0) {
+        if (--f < 0) f = NUM_FACINGS - 1;
+      }
+      corvane.curr_frame = f;
+
+      if (Down(DIK_UP) || Down(DIK_DOWN) || joy_state.lY != 0) {
+        // Forward wins when both are asked for.
+        if (Down(DIK_UP) || joy_state.lY < 0) {
+          corvane.xv += Acceleration_vector_x_table[f];
+          corvane.yv -= Acceleration_vector_y_table[f];
+        } else {
+          corvane.xv -= Acceleration_vector_x_table[f];
+          corvane.yv += Acceleration_vector_y_table[f];
+        }
+        Limit_Speed();
+
+        // Two puffs 16 pixels behind the centre, 18 degrees either side of the tail.
+        int a = f - 2;
+        if (a < 0) a += NUM_FACINGS;
+        int b = f + 2;
+        if (b > NUM_FACINGS - 1) b -= NUM_FACINGS;
+        BOB_TYP* left = &exhaust[ExhaustQueueCounter];
+        BOB_TYP* right = &exhaust[ExhaustQueueCounter + 1];
+        left->state = 1;
+        left->x = -cos_ship_projection_table[a];
+        left->y = sin_ship_projection_table[a];
+        right->state = 1;
+        right->x = -cos_ship_projection_table[b];
+        right->y = sin_ship_projection_table[b];
+        left->xv = right->xv = Acceleration_vector_x_table[f];
+        left->yv = right->yv = -Acceleration_vector_y_table[f];
+        ExhaustQueueCounter += 2;
+        if (ExhaustQueueCounter == MAX_EXHAUST) ExhaustQueueCounter = 0;
+
+        if (thrustsoundplaying == 0) {
+          Play_Sound(rev_id, DSBPLAY_LOOPING, 0, 0, 0);
+          thrustsoundplaying = 1;
+        }
+      } else if (thrustsoundplaying == 1) {
+        Stop_Sound(rev_id);
+        thrustsoundplaying = 0;
+      }
+
+      if ((Down(DIK_LCONTROL) || Button(0)) && bullettimer == 0 && energy >= kBulletCost &&
+          numberofbullets < MAX_BULLETS) {
+        energy -= kBulletCost;
+        BulletStruct* shot = &bullet[BulletQueueCounter];
+        shot->x = cos_ship_projection_table[f];
+        shot->y = -sin_ship_projection_table[f];
+        shot->xv = corvane.xv + cos_bullet_projection_table[f];
+        shot->yv = corvane.yv - sin_bullet_projection_table[f];
+        shot->state = 1;
+        shot->lifetime = 0;
+        shot->color = kBulletColor;
+        bullettimer = kFramesBetweenShots;
+        ++numberofbullets;
+        if (++BulletQueueCounter == MAX_BULLETS) BulletQueueCounter = 0;
+        Play_Sound(gun3_id, 0, 0, 0, 0);
+      }
+
+      if ((Down(DIK_TAB) || Button(1)) && bombtimer == 0 && energy >= kBombCost && numberofbombs < MAX_BOMBS) {
+        corvane.xv -= kBombRecoil * Acceleration_vector_x_table[f];
+        corvane.yv += kBombRecoil * Acceleration_vector_y_table[f];
+        energy -= kBombCost;
+        bombtimer = kFramesBetweenBombs;
+        bullettimer = kShotDelayAfterBomb;
+        ++numberofbombs;
+        Limit_Speed();
+        proxtime[BombQueueCounter] = 0;
+        BOB_TYP* launched = &bomb[BombQueueCounter];
+        launched->state = 1;
+        launched->x = cos_ship_projection_table[f];
+        launched->y = -sin_ship_projection_table[f];
+        launched->xv = corvane.xv + cos_bomb_projection_table[f];
+        launched->yv = corvane.yv - sin_bomb_projection_table[f];
+        launched->anim_index = 0;
+        launched->curr_frame = 0;
+        if (++BombQueueCounter == MAX_BOMBS) BombQueueCounter = 0;
+        Play_Sound(bomb2_id, 0, 0, 0, 0);
+      }
+
+      // A warp takes a full charge and grants no spare ship.
+      if ((Down(DIK_INSERT) || Button(2)) && energy == MAX_ENERGY) {
+        energy = 1;
+        Start_Level(level);
+        ++level;
+        warp.state = 1;
+      }
+    }
+
+    Draw_Stars();
+    if (lives != 0) Draw_Lives();
+    Move_Rocks();
+    Draw_Exhaust();
+    Draw_Bullets();
+    Draw_Bombs();
+    if (playerdead == 0) Draw_BOBXY(&corvane, lpddsback, halfwidth, halfheight);
+    Draw_Bullet_Flash();
+    Draw_Damage();
+    Draw_Explode1();
+    Draw_Explode2();
+    if (lives == -1) {
+      Dead();
+    } else if (score != 0) {
+      Draw_Score();
+    }
+    if (playerdead == 0) {
+      Draw_Radar();
+      Draw_Energy_Bar();
+      if (warp.state == 1) Draw_Warp();
+    }
+
+    DD_Flip();
+    Wait_Clock(kFrameMs);
+    if (escape) break;
+  }
+
+  quit = 1;
+  return 1;
+}

@@ -1,0 +1,108 @@
+// The heads-up display: the radar with every rock, the energy bar with its
+// read-out, the score and the spare ships. Every position follows from the
+// screen size, so the layout fits each display mode.
+#include <cstdio>
+
+#include "engine/display/display_device.h"
+#include "engine/display/primitives.h"
+#include "engine/sprites/bitmap_images.h"
+#include "engine/sprites/blitter_objects.h"
+#include "game/game.h"
+#include "game/state.h"
+
+namespace {
+
+constexpr unsigned char kRadarFrameColor = 255;
+constexpr unsigned char kBigRockColor = 46;
+constexpr unsigned char kMediumRockColor = 169;
+constexpr unsigned char kSmallRockColor = 134;
+constexpr unsigned char kShipColor = 109;
+
+constexpr int kFullColor = 184;
+constexpr int kHalfColor = 109;
+constexpr int kLowColor = 41;
+
+// The field of offsets -1000..1000 maps onto the radar at one pixel per 10.
+constexpr float kRadarScale = 0.0005f;
+
+void Plot_Rocks(const BOB_TYP* rocks, int count, unsigned char color, unsigned char* pixels, int pitch) {
+  const int left = width - 210, top = height - 210;
+  for (int i = 0; i < count; ++i) {
+    const int column = static_cast<int>(left + (rocks[i].x + 1000) * kRadarScale * 200);
+    const int row = static_cast<int>(top + (rocks[i].y + 1000) * kRadarScale * 200);
+    pixels[row * pitch + column] = color;
+  }
+}
+
+}  // namespace
+
+void Draw_Radar() {
+  unsigned char* const pixels = DD_Lock_Back_Surface();
+  if (pixels) {
+    const int pitch = back_lpitch;
+    const int near_x = width - 10, far_x = width - 211, near_y = height - 10, far_y = height - 211;
+    Draw_Line(near_x, near_y, far_x, near_y, kRadarFrameColor, pixels, pitch);
+    Draw_Line(far_x, near_y, far_x, far_y, kRadarFrameColor, pixels, pitch);
+    Draw_Line(far_x, far_y, near_x, far_y, kRadarFrameColor, pixels, pitch);
+    Draw_Line(near_x, far_y, near_x, near_y, kRadarFrameColor, pixels, pitch);
+    Plot_Rocks(bigrocks, numberofbigrocks, kBigRockColor, pixels, pitch);
+    Plot_Rocks(mediumrocks, numberofmediumrocks, kMediumRockColor, pixels, pitch);
+    Plot_Rocks(smallrocks, numberofsmallrocks, kSmallRockColor, pixels, pitch);
+    pixels[(height - 110) * pitch + (width - 110)] = kShipColor;
+  }
+  DD_Unlock_Back_Surface();
+}
+
+void Draw_Energy_Bar() {
+  const int half_bar = halfwidth / 2;
+  unsigned char* const pixels = DD_Lock_Back_Surface();
+  if (pixels) {
+    Draw_Bitmap(energy > MAX_ENERGY / 2 ? &energybara : &energybarb, pixels, back_lpitch, 1);
+    Draw_Line(halfwidth - 10 - half_bar, 20, halfwidth - 10, 20, kFullColor, pixels, back_lpitch);
+    Draw_Line(halfwidth + half_bar + 10, 20, halfwidth + 10, 20, kFullColor, pixels, back_lpitch);
+  }
+  DD_Unlock_Back_Surface();
+
+  const int len = static_cast<int>(static_cast<float>(energy) * half_bar / MAX_ENERGY);
+  int color = kFullColor;
+  if (energy < MAX_ENERGY / 4) {
+    color = kLowColor;
+  } else if (energy < MAX_ENERGY / 2) {
+    color = kHalfColor;
+  }
+  // Below half energy the number shows beside the ship.
+  if (color != kFullColor) {
+    std::snprintf(buffer, sizeof buffer, "%d", energy);
+    Draw_Text_GDI(buffer, halfwidth + 16, halfheight + 16, color, lpddsback);
+  }
+  Draw_Rectangle(halfwidth - 11 - len, 20, halfwidth - 9, 28, color, lpddsback);
+  Draw_Rectangle(halfwidth + 9, 20, halfwidth + len + 11, 28, color, lpddsback);
+}
+
+// Digits are placed from the right: the last at width - 20, each earlier one
+// 20 pixels further left. One image per digit is moved for each occurrence.
+void Draw_Score() {
+  unsigned char* const pixels = DD_Lock_Back_Surface();
+  const int length = std::snprintf(buffer, sizeof buffer, "%ld", static_cast<long>(score));
+  if (pixels) {
+    for (int k = 0; k < length; ++k) {
+      BITMAP_IMAGE_TYP* digit = &numbers[buffer[length - 1 - k] - '0'];
+      digit->x = width - 20 - 20 * k;
+      Draw_Bitmap(digit, pixels, back_lpitch, 1);
+    }
+  }
+  DD_Unlock_Back_Surface();
+}
+
+// shield1 stands for five spare ships, shield2 for one, in a row leftwards
+// from the right edge.
+void Draw_Lives() {
+  const int full = lives / 5, rest = lives % 5;
+  int x = width - 16;
+  for (int i = 0; i < full; ++i, x -= 16) Draw_BOBXY(&shield1, lpddsback, x, 56);
+  for (int i = 0; i < rest; ++i, x -= 16) Draw_BOBXY(&shield2, lpddsback, x, 56);
+  if (lives != 0) {
+    Animate_BOB(&shield1);
+    Animate_BOB(&shield2);
+  }
+}

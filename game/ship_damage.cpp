@@ -1,0 +1,34 @@
+// Damage to the ship comes off its one energy reserve; below zero the ship
+// is lost with one spare ship, and the next one waits, full and stopped.
+#include "engine/sound/sound_effects.h"
+#include "game/game.h"
+#include "game/state.h"
+
+void Damage_Player(int dmg) {
+  energy -= dmg;
+  if (energy >= 0) return;  // even with nothing left the ship survives
+
+  // The explosion drifts on with the ship's momentum while the field stops.
+  Start_Explode2(0, 0, corvane.xv, corvane.yv);
+  lives--;
+  playerdead = 1;
+  corvane.xv = 0;
+  corvane.yv = 0;
+  corvane.curr_frame = 0;
+  energy = MAX_ENERGY;
+  bombtimer = 0;
+  bullettimer = 0;
+  // Shots already out keep flying; their counts may later go below zero.
+  numberofbullets = 0;
+  numberofbombs = 0;
+  warp.state = 0;
+  if (thrustsoundplaying) {
+    Stop_Sound(rev_id);
+    thrustsoundplaying = 0;
+  }
+  Play_Sound(explode2_id, 0, 0, 0, 0);
+  if (lives == -1) {
+    // Game over: the score moves from the top to the middle of the screen.
+    for (BITMAP_IMAGE_TYP& digit : numbers) digit.y = halfheight - 25;
+  }
+}

@@ -1,0 +1,273 @@
+// The input service: the system keyboard (fed by the host's key events), the
+// system mouse (the host reports no mouse, so it reads still) and the host's
+// joysticks, each read into the state layouts of platform/input.h.
+#include <cstring>
+
+#include "platform/host.h"
+#include "platform/input.h"
+#include "platform/platform_internal.h"
+
+struct INPUT_SYSTEM {
+  uint32_t version;
+};
+
+enum DEVICE_KIND { KIND_KEYBOARD, KIND_MOUSE, KIND_JOYSTICK };
+
+struct INPUT_DEVICE {
+  int refs;
+  DEVICE_KIND kind;
+  int joystick_index;
+  uint32_t level;  // DISCL_*
+  int format;      // 0 until set
+  int acquired;
+  int lost;  // taken away since the last read
+  int32_t range_min[2], range_max[2];
+  INPUT_DEVICE* next;  // every live device, so focus loss reaches them
+};
+
+const DEVICE_GUID GUID_SysKeyboard = {
+    {0x56, 0x6B, 0x62, 0x64, 0x4B, 0x65, 0x79, 0x62, 0x6F, 0x61, 0x72, 0x64, 0x00, 0x00, 0x00, 0x01}};
+const DEVICE_GUID GUID_SysMouse = {
+    {0x56, 0x6B, 0x62, 0x64, 0x4D, 0x6F, 0x75, 0x73, 0x65, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02}};
+
+namespace {
+
+// Joystick instance GUIDs: a fixed prefix, then the host's joystick index + 1.
+const uint8_t kJoystickPrefix[12] = {0x56, 0x6B, 0x62, 0x64, 0x4A, 0x6F, 0x79, 0x73, 0x74, 0x69, 0x63, 0x6B};
+
+uint8_t keys[256];  // 0x80 while the host reports the key down
+INPUT_DEVICE* devices;
+
+DEVICE_GUID Joystick_Guid(int index) {
+  DEVICE_GUID guid{};
+  std::memcpy(guid.bytes, kJoystickPrefix, sizeof kJoystickPrefix);
+  uint32_t n = static_cast<uint32_t>(index) + 1;
+  for (int i = 0; i < 4; ++i) guid.bytes[12 + i] = static_cast<uint8_t>(n >> (24 - 8 * i));
+  return guid;
+}
+
+// The host's joystick index in the GUID, or -1 when it is no joystick's.
+int Joystick_Index(const DEVICE_GUID& guid) {
+  if (std::memcmp(guid.bytes, kJoystickPrefix, sizeof kJoystickPrefix) != 0) return -1;
+  uint32_t n = 0;
+  for (int i = 0; i < 4; ++i) n = (n << 8) | guid.bytes[12 + i];
+  return n == 0 || n > 1024 ? -1 : static_cast<int>(n - 1);
+}
+
+uint32_t State_Size(int format) {
+  switch (format) {
+    case DATA_FORMAT_KEYBOARD: return 256;
+    case DATA_FORMAT_MOUSE: return sizeof(MOUSE_STATE);
+    case DATA_FORMAT_JOYSTICK: return sizeof(JOYSTICK_STATE);
+    default: return 0;
+  }
+}
+
+int Format_Fits(DEVICE_KIND kind, int format) {
+  return (kind == KIND_KEYBOARD && format == DATA_FORMAT_KEYBOARD) ||
+         (kind == KIND_MOUSE && format == DATA_FORMAT_MOUSE) ||
+         (kind == KIND_JOYSTICK && format == DATA_FORMAT_JOYSTICK);
+}
+
+// Linear from -32768..32767 onto min..max: the host's travel is cut into
+// (max - min + 1) equal parts, one per value, so a centred stick reads the
+// middle value (0 for a symmetric range) and -1..1 changes by thirds.
+int32_t Scale_Axis(int32_t value, int32_t min, int32_t max) {
+  int64_t offset = static_cast<int64_t>(value) + 32768;  // 0..65535
+  if (offset < 0) offset = 0;
+  if (offset > 65535) offset = 65535;
+  int64_t span = static_cast<int64_t>(max) - min + 1;
+  return static_cast<int32_t>(min + offset * span / 65536);
+}
+
+int Check_Readable(INPUT_DEVICE* device, uint32_t size) {
+  if (!device->format || size != State_Size(device->format)) return INPUT_ERR_INVALID;
+  if (device->lost) {
+    device->lost = 0;
+    return INPUT_ERR_INPUT_LOST;
+  }
+  if (!device->acquired) return INPUT_ERR_NOT_ACQUIRED;
+  return INPUT_OK;
+}
+
+int Read_Joystick(INPUT_DEVICE* device, JOYSTICK_STATE* state) {
+  HOST_JOYSTICK_STATE host{};
+  if (!Host_Joystick_Read(device->joystick_index, &host)) {
+    device->acquired = 0;  // unplugged: it has to be acquired again
+    return INPUT_ERR_INPUT_LOST;
+  }
+  if (state) {
+    std::memset(state, 0, sizeof *state);
+    state->lX = Scale_Axis(host.x, device->range_min[0], device->range_max[0]);
+    state->lY = Scale_Axis(host.y, device->range_min[1], device->range_max[1]);
+    for (uint32_t& pov : state->rgdwPOV) pov = 0xFFFFFFFFu;  // centred
+    for (int i = 0; i < 4; ++i) state->rgbButtons[i] = host.buttons[i] ? 0x80 : 0;
+  }
+  return INPUT_OK;
+}
+
+}  // namespace
+
+// ---- Shared with the other platform files ---------------------------------
+void Input_Host_Key(int scan_code, int down) {
+  if (scan_code > 0 && scan_code < 256) keys[scan_code] = down ? 0x80 : 0;
+}
+
+void Input_Host_Focus_Lost() {
+  std::memset(keys, 0, sizeof keys);  // no key stays stuck down while the player is elsewhere
+  for (INPUT_DEVICE* d = devices; d; d = d->next)
+    if (d->acquired && (d->level & DISCL_FOREGROUND)) {
+      d->acquired = 0;
+      d->lost = 1;
+    }
+}
+
+// ---- System ---------------------------------------------------------------
+int Input_Create(HINSTANCE_T instance, uint32_t version, INPUT_SYSTEM** out) {
+  if (!out || version == 0) return INPUT_ERR_INVALID;
+  *out = new INPUT_SYSTEM{version};
+  return INPUT_OK;
+}
+
+int Input_Enum_Devices(INPUT_SYSTEM* system, int type, ENUM_DEVICES_CALLBACK callback, void* context,
+                       uint32_t flags) {
+  if (!system || !callback) return INPUT_ERR_INVALID;
+  if (type != DIDEVTYPE_JOYSTICK) return INPUT_OK;  // keyboard and mouse are known by their GUIDs
+  int count = Host_Joystick_Count();
+  for (int i = 0; i < count; ++i) {
+    DEVICE_INSTANCE instance{};
+    instance.guidInstance = Joystick_Guid(i);
+    Host_Joystick_Name(i, instance.tszProductName, sizeof instance.tszProductName);
+    instance.tszProductName[sizeof instance.tszProductName - 1] = 0;
+    if (callback(&instance, context) == DIENUM_STOP) break;
+  }
+  return INPUT_OK;
+}
+
+int Input_Create_Device(INPUT_SYSTEM* system, const DEVICE_GUID* guid, INPUT_DEVICE** out) {
+  if (!system || !guid || !out) return INPUT_ERR_INVALID;
+  DEVICE_KIND kind;
+  int index = -1;
+  if (std::memcmp(guid, &GUID_SysKeyboard, sizeof *guid) == 0) {
+    kind = KIND_KEYBOARD;
+  } else if (std::memcmp(guid, &GUID_SysMouse, sizeof *guid) == 0) {
+    kind = KIND_MOUSE;
+  } else {
+    index = Joystick_Index(*guid);
+    if (index < 0 || index >= Host_Joystick_Count()) return INPUT_ERR_NOT_FOUND;
+    kind = KIND_JOYSTICK;
+  }
+  INPUT_DEVICE* d = new INPUT_DEVICE{};
+  d->refs = 1;
+  d->kind = kind;
+  d->joystick_index = index;
+  for (int axis = 0; axis < 2; ++axis) {
+    d->range_min[axis] = -32768;
+    d->range_max[axis] = 32767;
+  }
+  d->next = devices;
+  devices = d;
+  *out = d;
+  return INPUT_OK;
+}
+
+int Input_Release(INPUT_SYSTEM* system) {
+  if (!system) return INPUT_ERR_INVALID;
+  delete system;
+  return INPUT_OK;
+}
+
+// ---- Devices --------------------------------------------------------------
+int Device_Query_Interface2(INPUT_DEVICE* device, INPUT_DEVICE** out) {
+  if (!device || !out) return INPUT_ERR_INVALID;
+  ++device->refs;
+  *out = device;
+  return INPUT_OK;
+}
+
+int Device_Set_Cooperative_Level(INPUT_DEVICE* device, HWND_T window, uint32_t flags) {
+  if (!device || !window) return INPUT_ERR_INVALID;
+  const int exclusive = (flags & DISCL_EXCLUSIVE) != 0, shared = (flags & DISCL_NONEXCLUSIVE) != 0;
+  const int fore = (flags & DISCL_FOREGROUND) != 0, back = (flags & DISCL_BACKGROUND) != 0;
+  if (exclusive == shared || fore == back) return INPUT_ERR_INVALID;
+  if (device->acquired) return INPUT_ERR_GENERIC;
+  device->level = flags;
+  return INPUT_OK;
+}
+
+int Device_Set_Data_Format(INPUT_DEVICE* device, DATA_FORMAT format) {
+  if (!device || !Format_Fits(device->kind, format)) return INPUT_ERR_INVALID;
+  if (device->acquired) return INPUT_ERR_GENERIC;
+  device->format = format;
+  return INPUT_OK;
+}
+
+int Device_Set_Range(INPUT_DEVICE* device, int axis_offset, int32_t min, int32_t max) {
+  if (!device || device->kind != KIND_JOYSTICK || min > max) return INPUT_ERR_INVALID;
+  int axis = axis_offset == DIJOFS_X ? 0 : axis_offset == DIJOFS_Y ? 1 : -1;
+  if (axis < 0) return INPUT_ERR_INVALID;
+  device->range_min[axis] = min;
+  device->range_max[axis] = max;
+  return INPUT_OK;
+}
+
+int Device_Acquire(INPUT_DEVICE* device) {
+  if (!device || !device->format) return INPUT_ERR_INVALID;
+  if ((device->level & DISCL_FOREGROUND) && !Platform_Window_Focused() && !Platform_Window_Closed())
+    return INPUT_ERR_OTHER_APP;
+  device->acquired = 1;
+  device->lost = 0;
+  return INPUT_OK;
+}
+
+int Device_Unacquire(INPUT_DEVICE* device) {
+  if (!device) return INPUT_ERR_INVALID;
+  if (!device->acquired) return INPUT_ERR_NOT_ACQUIRED;
+  device->acquired = 0;
+  return INPUT_OK;
+}
+
+int Device_Poll(INPUT_DEVICE* device) {
+  if (!device) return INPUT_ERR_INVALID;
+  Host_Pump_Events();
+  if (!device->acquired) return INPUT_ERR_NOT_ACQUIRED;
+  if (device->kind == KIND_JOYSTICK) return Read_Joystick(device, nullptr);
+  return INPUT_OK;
+}
+
+int Device_Get_State(INPUT_DEVICE* device, uint32_t size, void* state) {
+  if (!device || !state) return INPUT_ERR_INVALID;
+  Host_Pump_Events();
+  if (device->kind == KIND_KEYBOARD && size == 256 && device->format && Platform_Window_Closed()) {
+    // The window is gone: the keyboard reads Esc held from now on, so the
+    // title and about screens, which poll only the keyboard, end as well.
+    std::memcpy(state, keys, 256);
+    static_cast<uint8_t*>(state)[DIK_ESCAPE] = 0x80;
+    return INPUT_OK;
+  }
+  int result = Check_Readable(device, size);
+  if (result != INPUT_OK) return result;
+  switch (device->kind) {
+    case KIND_KEYBOARD:
+      std::memcpy(state, keys, 256);
+      return INPUT_OK;
+    case KIND_MOUSE:
+      std::memset(state, 0, sizeof(MOUSE_STATE));
+      return INPUT_OK;
+    case KIND_JOYSTICK:
+      return Read_Joystick(device, static_cast<JOYSTICK_STATE*>(state));
+  }
+  return INPUT_ERR_GENERIC;
+}
+
+int Device_Release(INPUT_DEVICE* device) {
+  if (!device) return INPUT_ERR_INVALID;
+  if (--device->refs > 0) return INPUT_OK;
+  for (INPUT_DEVICE** link = &devices; *link; link = &(*link)->next)
+    if (*link == device) {
+      *link = device->next;
+      break;
+    }
+  delete device;
+  return INPUT_OK;
+}

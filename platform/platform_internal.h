@@ -1,0 +1,56 @@
+// What the platform's own files share with each other: the surface record,
+// the window's state, the keyboard sinks and the device-context helpers.
+// Only platform/*.cpp includes this; the engine, the game and the hosts use
+// the public headers.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/display.h"
+#include "platform/window.h"
+
+struct SURFACE {
+  uint8_t* pixels;  // owned; swapped with the partner's by a flip
+  int width, height, pitch;
+  uint32_t caps;
+  int refs;
+  int locked;   // a lock is held
+  int dc_out;   // device contexts handed out and not yet released
+  int has_key;
+  COLOR_KEY key;
+  CLIPPER* clipper;      // holds a reference
+  PALETTE_OBJ* palette;  // holds a reference
+  SURFACE* back;         // a primary's back buffer (the chain holds a reference)
+  SURFACE* front;        // a back buffer's primary
+};
+
+// ---- window.cpp -------------------------------------------------------------
+// The display records the mode it set so that the metrics follow it; 0 x 0
+// goes back to the desktop size.
+void Platform_Set_Screen_Size(int width, int height);
+int Platform_Window_Focused();
+int Platform_Window_Minimized();
+int Platform_Window_Closed();
+
+// ---- input.cpp --------------------------------------------------------------
+void Input_Host_Key(int scan_code, int down);
+// Focus left the window: foreground devices are taken away and held keys let go.
+void Input_Host_Focus_Lost();
+
+// ---- display.cpp ------------------------------------------------------------
+// The visible surface (primary of the running display), or null.
+SURFACE* Display_Visible_Surface();
+// The palette shown on screen: the visible surface's, else the start-up ramps.
+const PALETTE_ENTRY* Display_Shown_Palette();
+// Presents the surface when it is the visible one.
+void Display_Present_If_Visible(SURFACE* surface);
+
+// ---- gdi_text.cpp -----------------------------------------------------------
+// The ramps the display starts with (red, green, blue, grey, 64 steps each):
+// the palette of the screen before a display exists.
+const PALETTE_ENTRY* Gdi_Startup_Palette();
+// A context that draws on `surface`; null when all contexts are in use.
+HDC_T Gdi_Create_Surface_DC(SURFACE* surface);
+// The surface a context draws on (null for a null context).
+SURFACE* Gdi_DC_Surface(HDC_T dc);
+void Gdi_Free_DC(HDC_T dc);

@@ -1,0 +1,126 @@
+// The SDL host: SDL's start, the event pump that feeds the platform, the
+// tick, sleeping and the wait for the display's refresh. The picture is in
+// sdl_video.cpp, keys and gamepads in sdl_input.cpp, sound in sdl_audio.cpp.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/host.h"
+#include "platform/sdl/sdl_internal.h"
+
+namespace {
+
+int video_started;
+// The vertical-blank wait: the display's refresh period (60 Hz when unknown)
+// and the moment refreshes are counted from.
+double refresh_period = 1.0 / 60.0;
+double counter_frequency = 1.0;
+uint64_t refresh_origin;
+
+}  // namespace
+
+int Sdl_Start_Video() {
+  if (video_started) return 1;
+  // Sharp pixels, and in full screen leaving the window minimises it so the
+  // game pauses while the player is elsewhere.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "Vortrel: no video: %s\n", SDL_GetError());
+    return 0;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0)
+    std::fprintf(stderr, "Vortrel: no joysticks: %s\n", SDL_GetError());
+  std::atexit(SDL_Quit);  // the game ends through exit(); give the screen back then
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refresh_period = 1.0 / mode.refresh_rate;
+  counter_frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  refresh_origin = SDL_GetPerformanceCounter();
+  video_started = 1;
+  return 1;
+}
+
+int Host_Open_Window(const char* title) {
+  if (!Sdl_Start_Video()) return 0;
+  return Sdl_Video_Open(title);
+}
+
+// The real desktop divided by the smallest whole factor that brings it
+// within 1920 x 1200: the field stays larger than the screen and pixels stay
+// sharp on large monitors.
+void Host_Desktop_Size(int* width, int* height) {
+  int w = 1024, h = 768;
+  SDL_DisplayMode mode;
+  if (Sdl_Start_Video() && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+    int factor = 1;
+    while (mode.w / factor > 1920 || mode.h / factor > 1200) ++factor;
+    w = mode.w / factor;
+    h = mode.h / factor;
+  }
+  *width = w;
+  *height = h;
+}
+
+void Host_Show_Cursor(int show) {
+  if (video_started) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void Host_Pump_Events() {
+  if (!video_started) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:  // the window's close button, or a signal to end
+        Platform_On_Close();
+        break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED: Platform_On_Focus(1); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: Platform_On_Focus(0); break;
+          case SDL_WINDOWEVENT_MINIMIZED: Platform_On_Minimized(1); break;
+          default: break;
+        }
+        // Some window managers restore without saying so: any sign of life
+        // on a window that is no longer minimised ends the pause.
+        if (event.window.event != SDL_WINDOWEVENT_MINIMIZED && !Sdl_Video_Window_Minimized())
+          Platform_On_Minimized(0);
+        Sdl_Video_Handle_Window_Event(event.window);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const SDL_KeyboardEvent& key = event.key;
+        if (key.type == SDL_KEYDOWN && (key.keysym.mod & KMOD_ALT) &&
+            (key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+          if (!key.repeat) Sdl_Video_Toggle_Full_Screen();
+          break;  // the toggle is the host's, not a key of the game
+        }
+        if (key.repeat) break;
+        const int code = Sdl_Scan_Code(key.keysym.scancode);
+        if (code) Platform_On_Key(code, key.type == SDL_KEYDOWN);
+        break;
+      }
+      default:
+        Sdl_Input_Handle_Device_Event(event);
+        break;
+    }
+  }
+}
+
+uint32_t Host_Ticks() { return SDL_GetTicks(); }
+
+void Host_Sleep_Ms(uint32_t ms) { SDL_Delay(ms); }
+
+// Sleeps to the next refresh boundary (the last fraction of a millisecond
+// by watching the counter, as SDL_Delay works in whole milliseconds).
+void Host_Wait_Vertical_Blank() {
+  if (!video_started) {
+    SDL_Delay(16);
+    return;
+  }
+  auto seconds = [] { return (SDL_GetPerformanceCounter() - refresh_origin) / counter_frequency; };
+  const double now = seconds();
+  const double next = (static_cast<uint64_t>(now / refresh_period) + 1) * refresh_period;
+  const double wait = next - now;
+  if (wait >= 0.001) SDL_Delay(static_cast<uint32_t>(wait * 1000.0));
+  while (seconds() < next) {
+  }
+}

@@ -1,0 +1,197 @@
+#include "tests/shell/shell_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/display/display_device.h"
+#include "game/game.h"
+
+namespace fs = std::filesystem;
+
+namespace shell {
+
+const std::vector<StartupFile>& Startup_Files() {
+  static const std::vector<StartupFile> files = {
+      {"bomb2.wav", "Failed to load bomb2.wav"},
+      {"explode0.wav", "Failed to load explode0.wav"},
+      {"explode1.wav", "Failed to load explode1.wav"},
+      {"explode2.wav", "Failed to load explode2.wav"},
+      {"gun3.wav", "Failed to load gun3.wav"},
+      {"rev.wav", "Failed to load rev.wav"},
+      {"excellnt.wav", "Failed to load excellnt.wav"},
+      {"corvane.bmp", "Function Load_Bitmap_File Failure when loading corvane.bmp"},
+      {"warp.bmp", "Function Load_Bitmap_File Failure when loading warp.bmp"},
+      {"rocka.bmp", "Function Load_Bitmap_File Failure when loading rocka.bmp"},
+      {"rockb.bmp", "Function Load_Bitmap_File Failure when loading rockb.bmp"},
+      {"rockc.bmp", "Function Load_Bitmap_File Failure when loading rockc.bmp"},
+      {"exhaust.bmp", "Function Load_Bitmap_File Failure when loading exhaust.bmp"},
+      {"bulletfl.bmp", "Function Load_Bitmap_File Failure when loading bulletflash.bmp"},
+      {"explode1.bmp", "Function Load_Bitmap_File Failure when loading explode1.bmp"},
+      {"explode2.bmp", "Function Load_Bitmap_File Failure when loading explode2.bmp"},
+      {"vtshield.bmp", "Function Load_Bitmap_File Failure when loading vtshield.bmp"},
+      {"shield.bmp", "Function Load_Bitmap_File Failure when loading shield.bmp"},
+      {"damage.bmp", "Function Load_Bitmap_File Failure when loading damage.bmp"},
+      {"bomb.bmp", "Function Load_Bitmap_File Failure when loading bomb.bmp"},
+      {"numbers.bmp", "Function Load_Bitmap_File Failure when loading numbers.bmp"},
+      {"eba.bmp", "Function Load_Bitmap_File Failure when loading energybara.bmp"},
+      {"ebb.bmp", "Function Load_Bitmap_File Failure when loading energybarb.bmp"},
+      {"lamer.bmp", "Function Load_Bitmap_File Failure when loading lamer.bmp"},
+      {"dueler.bmp", "Function Load_Bitmap_File Failure when loading dueler.bmp"},
+      {"hunter.bmp", "Function Load_Bitmap_File Failure when loading hunter.bmp"},
+      {"vossar.bmp", "Function Load_Bitmap_File Failure when loading vossar.bmp"},
+      {"dead.bmp", "Function Load_Bitmap_File Failure when loading dead.bmp"},
+      {"title.bmp", "Function Load_Bitmap_File Failure when loading title.bmp"},
+  };
+  return files;
+}
+
+bool Data_Present() {
+  std::error_code ec;
+  return fs::exists(fs::path(VORTREL_DATA_DIR) / "corvane.bmp", ec) &&
+         fs::exists(fs::path(VORTREL_DATA_DIR) / "about.bmp", ec);
+}
+
+WorkDir::WorkDir() {
+  previous = fs::current_path().string();
+  std::string pattern = (fs::temp_directory_path() / "vortrel-shell-XXXXXX").string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (!mkdtemp(name.data())) {
+    ADD_FAILURE() << "cannot make a temporary folder";
+    return;
+  }
+  path = name.data();
+  fs::current_path(path);
+}
+
+WorkDir::~WorkDir() {
+  std::error_code ec;
+  fs::current_path(previous, ec);
+  if (!path.empty()) fs::remove_all(path, ec);
+}
+
+void WorkDir::Link_Data(const std::vector<std::string>& except) {
+  for (const auto& entry : fs::directory_iterator(VORTREL_DATA_DIR)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("hscores.dat", 0) == 0) continue;  // a played build's own scores
+    bool skip = false;
+    for (const std::string& e : except) skip = skip || e == name;
+    if (!skip) fs::create_symlink(entry.path(), fs::path(path) / name);
+  }
+}
+
+void Write_File(const std::string& path, const std::string& bytes) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << path;
+}
+
+std::string Read_File(const std::string& path, bool* exists) {
+  std::ifstream in(path, std::ios::binary);
+  if (exists) *exists = in.is_open();
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool File_Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+void Write_Bmp8(const std::string& path, int width, int height, const std::vector<unsigned char>& pixels,
+                const PALETTE_ENTRY* palette) {
+  ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * height);
+  BITMAPFILEHEADER file = {};
+  BITMAPINFOHEADER info = {};
+  const uint32_t image_size = static_cast<uint32_t>(width) * height;
+  file.bfType = BITMAP_ID;
+  file.bfOffBits = sizeof file + sizeof info + 1024;
+  file.bfSize = file.bfOffBits + image_size;
+  info.biSize = sizeof info;
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = 8;
+  info.biSizeImage = image_size;
+  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+  for (int i = 0; i < 256; i++) {
+    // Stored blue, green, red, reserved; a grey ramp unless told otherwise.
+    unsigned char entry[4] = {static_cast<unsigned char>(i), static_cast<unsigned char>(i),
+                              static_cast<unsigned char>(i), 0};
+    if (palette) {
+      entry[0] = palette[i].peBlue;
+      entry[1] = palette[i].peGreen;
+      entry[2] = palette[i].peRed;
+    }
+    bytes.append(reinterpret_cast<const char*>(entry), 4);
+  }
+  for (int row = height - 1; row >= 0; row--)  // bottom row first
+    bytes.append(reinterpret_cast<const char*>(pixels.data()) + static_cast<size_t>(row) * width, width);
+  Write_File(path, bytes);
+}
+
+void Open_Program_Window() {
+  static WINDOW_CLASS winclass = {};
+  winclass.proc = WindowProc;
+  winclass.class_name = "WINCLASS1";
+  ASSERT_NE(Win_Register_Class(&winclass), 0);
+  HWND_T window =
+      Win_Create_Window(0, "WINCLASS1", "Vortrel", WS_POPUP | WS_VISIBLE, 0, 0, Win_Get_System_Metrics(SM_CXSCREEN),
+                        Win_Get_System_Metrics(SM_CYSCREEN), nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  main_window_handle = window;
+  main_instance = nullptr;
+}
+
+unsigned char Frame_Pixel(int x, int y) {
+  HEADLESS_FRAME frame = Headless_Last_Frame();
+  if (!frame.pixels || x < 0 || y < 0 || x >= frame.width || y >= frame.height) return 0;
+  return frame.pixels[static_cast<size_t>(y) * frame.pitch + x];
+}
+
+bool Frame_Shows(const BITMAP_IMAGE_TYP& image, bool transparent) {
+  HEADLESS_FRAME frame = Headless_Last_Frame();
+  if (!frame.pixels || !image.buffer || image.x < 0 || image.y < 0 || image.x + image.width > frame.width ||
+      image.y + image.height > frame.height)
+    return false;
+  int compared = 0;
+  for (int y = 0; y < image.height; y++) {
+    const unsigned char* source = image.buffer + static_cast<size_t>(y) * image.width;
+    const unsigned char* shown = frame.pixels + static_cast<size_t>(image.y + y) * frame.pitch + image.x;
+    for (int x = 0; x < image.width; x++) {
+      if (transparent && source[x] == 0) continue;
+      if (shown[x] != source[x]) return false;
+      compared++;
+    }
+  }
+  return compared > 0;
+}
+
+bool Load_Data_Image(const char* file, BITMAP_IMAGE_TYP* image, int x, int y) {
+  BITMAP_FILE_TAG bitmap = {};
+  std::string path = std::string(VORTREL_DATA_DIR) + "/" + file;
+  if (!Load_Bitmap_File(&bitmap, path.c_str())) return false;
+  int ok = Create_Bitmap(image, x, y, bitmap.bitmapinfoheader.biWidth, bitmap.bitmapinfoheader.biHeight) &&
+           Load_Image_Bitmap(image, &bitmap, 0, 0, BITMAP_EXTRACT_MODE_ABS);
+  Unload_Bitmap_File(&bitmap);
+  return ok;
+}
+
+std::string Literal(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (std::strchr("\\^$.|?*+()[]{}", c)) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace shell

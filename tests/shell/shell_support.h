@@ -1,0 +1,81 @@
+// Helpers of the shell tests: a working directory holding the generated data
+// (or part of it), small BMP fixtures, the program's window without the title
+// loop, and looks at the presented picture.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/sprites/bitmap_images.h"
+#include "engine/sprites/blitter_objects.h"
+#include "engine/sprites/bmp_loader.h"
+#include "platform/headless/headless.h"
+
+namespace shell {
+
+// Every file start-up reads, in the order it reads them, with the message
+// that its absence gives.
+struct StartupFile {
+  const char* file;
+  const char* message;
+};
+const std::vector<StartupFile>& Startup_Files();
+
+// True when the build generated the data folder.
+bool Data_Present();
+
+// A fresh temporary folder made the working directory for the test, removed
+// again by the destructor (the previous working directory is restored).
+struct WorkDir {
+  WorkDir();
+  ~WorkDir();
+  // Links every generated data file into the folder except those named.
+  void Link_Data(const std::vector<std::string>& except = {});
+  std::string path;
+  std::string previous;
+};
+
+void Write_File(const std::string& path, const std::string& bytes);
+// The whole file; `exists` false when it cannot be opened.
+std::string Read_File(const std::string& path, bool* exists = nullptr);
+bool File_Exists(const std::string& path);
+
+// An 8-bit BMP as the game's loader reads it: rows of exactly `width` bytes
+// (top row given first), the 256-entry colour table, biSizeImage filled in.
+// A file that exists is replaced (a link to the data is removed first).
+void Write_Bmp8(const std::string& path, int width, int height, const std::vector<unsigned char>& pixels,
+                const PALETTE_ENTRY* palette = nullptr);
+
+// What WinMain does before Game_Init: the window class, the window, the
+// handles the devices bind to.
+void Open_Program_Window();
+
+// The picture now shown: nonzero when `image` appears at its own position
+// (only its nonzero pixels compared when `transparent`), every compared
+// pixel equal.
+bool Frame_Shows(const BITMAP_IMAGE_TYP& image, bool transparent);
+unsigned char Frame_Pixel(int x, int y);
+
+// Loads a data file as a picture placed at (x, y), for comparing frames.
+bool Load_Data_Image(const char* file, BITMAP_IMAGE_TYP* image, int x, int y);
+
+// Turns a message into a regular expression that matches it literally.
+std::string Literal(const std::string& text);
+
+// Present hook that calls a function object, for scripting input.
+struct Script {
+  std::function<void(int present)> on_present;
+  static void Hook(int present, void* context) { static_cast<Script*>(context)->on_present(present); }
+  void Install() { Headless_Set_Present_Hook(&Script::Hook, this); }
+  ~Script() { Headless_Set_Present_Hook(nullptr, nullptr); }
+};
+
+#define SKIP_WITHOUT_DATA()                                                                  \
+  do {                                                                                       \
+    if (!shell::Data_Present()) GTEST_SKIP() << "generated data missing in " VORTREL_DATA_DIR; \
+  } while (0)
+
+}  // namespace shell

@@ -1,0 +1,306 @@
+// The whole program under the headless host, driven from the present hook:
+// the title screen's keys in their order, the about screen, the mode keys,
+// the skill presets and the best scores kept after each game.
+//
+// Keys pressed in the hook at a title-screen flip are read by that same pass
+// (the pass reads the keyboard right after its flip).
+#include <cstring>
+
+#include "engine/display/display_device.h"
+#include "engine/input/input_devices.h"
+#include "game/game.h"
+#include "game/state.h"
+#include "platform/input.h"
+#include "tests/shell/shell_support.h"
+
+namespace shell {
+namespace {
+
+enum { RUNAWAY_PRESENTS = 20000 };
+
+class TitleLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SKIP_WITHOUT_DATA();
+    dir.Link_Data();
+    Headless_Reset();
+  }
+
+  // Runs the program with `step` called at every present; a script that
+  // loses its way closes the window, which ends any screen.
+  void Run(std::function<void(int)> step) {
+    script.on_present = [this, step](int present) {
+      presents = present;
+      if (present > RUNAWAY_PRESENTS) {
+        runaway = true;
+        Headless_Request_Close();
+        return;
+      }
+      step(present);
+    };
+    script.Install();
+    result = WinMain(nullptr, nullptr, nullptr, 0);
+    Headless_Set_Present_Hook(nullptr, nullptr);
+    EXPECT_FALSE(runaway) << "the script never finished";
+  }
+
+  // A title-screen picture: the title, drawn with its holes, in its place.
+  static bool On_Title() { return title.attr & BITMAP_ATTR_LOADED && Frame_Shows(title, true); }
+
+  static void Press(int key) { Headless_Key(key, 1); }
+  static void Release(int key) { Headless_Key(key, 0); }
+
+  WorkDir dir;
+  Script script;
+  int presents = 0;
+  bool runaway = false;
+  int result = -1;
+};
+
+TEST_F(TitleLoop, EscWinsOverF2AndEndsWithoutAGame) {
+  int phase = 0;
+  Run([&](int) {
+    if (phase == 0 && On_Title()) {
+      Press(DIK_ESCAPE);
+      Press(DIK_F2);
+      phase = 1;
+    }
+  });
+  EXPECT_EQ(phase, 1);
+  EXPECT_EQ(quit, 1);
+  EXPECT_EQ(level, 0) << "no game was set up";
+  EXPECT_EQ(lives, 0) << "no preset was applied";
+  EXPECT_STREQ(Headless_Window_Title(), "Vortrel");
+  EXPECT_EQ(Headless_Cursor_Visible(), 0);
+  EXPECT_EQ(Read_File("hscores.dat"), "0\r\n0\r\n0\r\n0\r\n") << "the scores are saved at the end";
+}
+
+class AboutScreen : public TitleLoop {
+ protected:
+  void SetUp() override {
+    TitleLoop::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(Load_Data_Image("about.bmp", &about, 0, 0));
+    about.x = 512 - about.width / 2;
+    about.y = 384 - about.height / 2;
+  }
+  void TearDown() override { Destroy_Bitmap(&about); }
+
+  // Counts the openings of the about screen: pictures of it after others.
+  void Count(bool showing) {
+    if (showing && !was_showing) openings++;
+    was_showing = showing;
+  }
+
+  BITMAP_IMAGE_TYP about = {};
+  int openings = 0;
+  bool was_showing = false;
+};
+
+TEST_F(AboutScreen, F1OpensItAndSpaceReturnsToTheTitle) {
+  int phase = 0, titles_after = 0;
+  Run([&](int) {
+    bool showing = Frame_Shows(about, false);
+    Count(showing);
+    if (phase == 0 && On_Title()) {
+      Press(DIK_F1);
+      phase = 1;
+    } else if (phase == 1 && showing) {
+      Release(DIK_F1);
+      Press(DIK_SPACE);
+      phase = 2;
+    } else if (phase == 2 && On_Title()) {
+      Release(DIK_SPACE);
+      if (++titles_after == 5) {
+        Press(DIK_ESCAPE);
+        phase = 3;
+      }
+    }
+  });
+  EXPECT_EQ(phase, 3);
+  EXPECT_EQ(openings, 1);
+  EXPECT_EQ(level, 0);
+}
+
+TEST_F(AboutScreen, F1StillDownOpensItAgainOnTheNextPass) {
+  int phase = 0;
+  Run([&](int) {
+    bool showing = Frame_Shows(about, false);
+    Count(showing);
+    if (phase == 0 && On_Title()) {
+      Press(DIK_F1);
+      Press(DIK_SPACE);  // closes each opening after its first picture
+      phase = 1;
+    } else if (phase == 1 && openings == 3) {
+      Release(DIK_F1);
+      phase = 2;
+    } else if (phase == 2 && On_Title()) {
+      Press(DIK_ESCAPE);
+      phase = 3;
+    }
+  });
+  EXPECT_EQ(phase, 3);
+  EXPECT_EQ(openings, 3);
+}
+
+TEST_F(AboutScreen, EscInItEndsTheProgram) {
+  int phase = 0;
+  Run([&](int) {
+    bool showing = Frame_Shows(about, false);
+    Count(showing);
+    if (phase == 0 && On_Title()) {
+      Press(DIK_F1);
+      phase = 1;
+    } else if (phase == 1 && showing) {
+      Press(DIK_ESCAPE);
+      phase = 2;
+    }
+  });
+  EXPECT_EQ(phase, 2);
+  EXPECT_EQ(openings, 1);
+  EXPECT_EQ(quit, 1);
+  EXPECT_EQ(level, 0);
+}
+
+// At 640 wide F6 holds nothing, so F7 is tested in the same pass.
+TEST_F(TitleLoop, ModeKeyOfTheCurrentWidthFallsThroughToTheNext) {
+  Headless_Set_Desktop(640, 480);
+  int phase = 0, f6_passes = 0, width_after_one_read = 0;
+  Run([&](int) {
+    if (phase == 0 && On_Title()) {
+      Press(DIK_F6);
+      phase = 1;
+    } else if (phase == 1 && On_Title()) {
+      EXPECT_EQ(width, 640);
+      if (++f6_passes == 3) {
+        Press(DIK_F7);  // F6 still down
+        phase = 2;
+      }
+    } else if (phase == 2) {
+      // The first picture after the pass that read F6 and F7 together.
+      width_after_one_read = width;
+      Release(DIK_F6);
+      Release(DIK_F7);
+      phase = 3;
+    } else if (phase == 3 && On_Title()) {
+      Press(DIK_ESCAPE);
+      phase = 4;
+    }
+  });
+  EXPECT_EQ(phase, 4);
+  EXPECT_EQ(width_after_one_read, 800);
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+  EXPECT_EQ(title.x, 400 - title.width / 2);
+  EXPECT_EQ(title.y, 300 - title.height / 2);
+}
+
+TEST_F(TitleLoop, EveryModeKeySwitchesAndTheTitleStaysCentred) {
+  const int keys[] = {DIK_F6, DIK_F7, DIK_F8, DIK_F9, DIK_F10, DIK_F8};
+  const int widths[] = {640, 800, 1024, 1280, 1600, 1024};
+  size_t next = 0;
+  std::vector<int> seen_widths;
+  Run([&](int) {
+    if (!On_Title()) return;
+    for (int k : keys) Release(k);
+    if (next > 0) seen_widths.push_back(width);
+    if (next < sizeof keys / sizeof keys[0])
+      Press(keys[next++]);
+    else
+      Press(DIK_ESCAPE);
+  });
+  EXPECT_EQ(seen_widths, std::vector<int>(widths, widths + 6));
+}
+
+// The presets of F2 to F5, one game each, each ended from its game-over
+// screen; F5 gives no spare ship.
+TEST_F(TitleLoop, SkillKeysStartGamesWithTheirPresets) {
+  const int keys[] = {DIK_F2, DIK_F3, DIK_F4, DIK_F5};
+  int game = 0, phase = 0;
+  std::vector<int> skills, spare_ships, energies, levels;
+  Run([&](int) {
+    if (phase == 0 && On_Title()) {
+      for (int k : {DIK_SPACE, DIK_F2, DIK_F3, DIK_F4, DIK_F5}) Release(k);
+      if (game == 4) {
+        Press(DIK_ESCAPE);
+        phase = 2;
+        return;
+      }
+      Press(keys[game]);
+      phase = 1;
+    } else if (phase == 1) {  // the game's first frame
+      skills.push_back(skilllevel);
+      spare_ships.push_back(lives);
+      energies.push_back(MAX_ENERGY);
+      levels.push_back(level);
+      lives = -1;  // the last ship is lost: Space leaves the game-over screen
+      playerdead = 1;
+      Press(DIK_SPACE);
+      game++;
+      phase = 0;
+    }
+  });
+  EXPECT_EQ(skills, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(spare_ships, (std::vector<int>{5, 3, 2, 0}));
+  EXPECT_EQ(energies, (std::vector<int>{2000, 1700, 1600, 1500}));
+  EXPECT_EQ(levels, (std::vector<int>{2, 2, 2, 2})) << "level 1 begun, 2 next";
+}
+
+// Skill 1 ends below its best (and above skill 0's, which it must not
+// touch); skill 2 beats its best and the game ends with Esc.
+TEST_F(TitleLoop, BestScoreRaisedOnlyWhenBeatenForThePlayedSkill) {
+  Write_File("hscores.dat", "100\r\n200\r\n300\r\n400\r\n");
+  int phase = 0;
+  Run([&](int) {
+    if (phase == 0 && On_Title()) {
+      Press(DIK_F3);
+      phase = 1;
+    } else if (phase == 1 && skilllevel == 1) {
+      Release(DIK_F3);
+      EXPECT_EQ(highscore[1], 200);
+      score = 150;
+      lives = -1;
+      playerdead = 1;
+      Press(DIK_SPACE);
+      phase = 2;
+    } else if (phase == 2 && On_Title()) {
+      Release(DIK_SPACE);
+      EXPECT_EQ(std::vector<int>(highscore, highscore + 4), (std::vector<int>{100, 200, 300, 400}));
+      Press(DIK_F4);
+      phase = 3;
+    } else if (phase == 3 && skilllevel == 2) {
+      Release(DIK_F4);
+      score = 301;
+      Press(DIK_ESCAPE);
+      phase = 4;
+    }
+  });
+  EXPECT_EQ(phase, 4);
+  EXPECT_EQ(quit, 1);
+  EXPECT_EQ(std::vector<int>(highscore, highscore + 4), (std::vector<int>{100, 200, 301, 400}));
+  EXPECT_EQ(Read_File("hscores.dat"), "100\r\n200\r\n301\r\n400\r\n");
+}
+
+// Closing the window in a game: the window procedure posts the quit
+// message, the frame loop ends the program, the score still counts.
+TEST_F(TitleLoop, ClosingTheWindowInAGameEndsTheProgram) {
+  int phase = 0;
+  Run([&](int) {
+    if (phase == 0 && On_Title()) {
+      Press(DIK_F2);
+      phase = 1;
+    } else if (phase == 1 && skilllevel == 0 && level >= 2) {
+      Release(DIK_F2);
+      score = 77;
+      Headless_Request_Close();
+      phase = 2;
+    }
+  });
+  EXPECT_EQ(phase, 2);
+  EXPECT_EQ(quit, 1);
+  EXPECT_EQ(highscore[0], 77);
+  EXPECT_EQ(Read_File("hscores.dat"), "77\r\n0\r\n0\r\n0\r\n");
+}
+
+}  // namespace
+}  // namespace shell
