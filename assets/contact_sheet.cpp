@@ -175,17 +175,6 @@ Frame8 Mock_Title(const std::vector<Art_File>& files, int W, int H) {
   return fb;
 }
 
-struct Sheet_Builder {
-  Rgb8 out;
-  int y = 0;
-  std::vector<std::pair<std::string, int>> labels;  // text, y
-  struct Placed {
-    const Frame8* fb;
-    const Indexed* im;
-    int x, y, scale;
-  };
-};
-
 void Put_Indexed(Rgb8& out, const uint8_t* px, int w, int h, int x, int y, int scale, bool show_zero) {
   const Palette& pal = Game_Palette();
   for (int j = 0; j < h * scale; ++j)
@@ -240,48 +229,49 @@ void Make_Contact_Sheet(const std::vector<Art_File>& files, std::vector<uint8_t>
   mocks.push_back(Mock_Title(files, 800, 600));
   std::vector<Item> items;
   const int width = 1700, margin = 16;
-  int y = margin;
-  // Every file at 1x and enlarged, side by side.
+  // Blocks flow left to right: a label, the picture at 1x and enlarged.
+  int x = margin, y = margin, row_h = 0;
+  auto place = [&](int bw, int bh) {
+    if (x + bw > width - margin && x > margin) {
+      x = margin;
+      y += row_h + margin;
+      row_h = 0;
+    }
+    int px = x;
+    x += bw + margin * 2;
+    row_h = std::max(row_h, bh);
+    return px;
+  };
   for (const Art_File& f : files) {
     std::string label = f.name + "  " + std::to_string(f.img.w) + "x" + std::to_string(f.img.h);
     if (f.frames)
       label += "  CELL " + std::to_string(f.cell_w) + "x" + std::to_string(f.cell_h) + "  " +
                std::to_string(f.frames) + " FRAMES";
-    int scale = std::max(1, std::min(4, (width - 3 * margin - f.img.w) / std::max(1, f.img.w)));
-    if (f.img.w > 400) scale = 1;
-    if (f.name == "explode2.bmp") scale = 1;
-    bool big = f.img.w >= 400;
-    items.push_back({label, nullptr, 0, 0, 0, false, margin, y});
-    y += 20;
-    items.push_back({"", f.img.px.data(), f.img.w, f.img.h, 1, false, margin, y});
-    int rowh = f.img.h;
-    if (!big && scale > 1) {
-      items.push_back({"", f.img.px.data(), f.img.w, f.img.h, scale, false, margin * 2 + f.img.w, y});
-      rowh = f.img.h * scale;
-    }
-    if (f.name == "explode2.bmp") {  // a second copy at 2x beside it
-      items.push_back({"", f.img.px.data(), f.img.w, f.img.h, 2, false, margin * 2 + f.img.w, y});
-      rowh = f.img.h * 2;
-    }
-    y += rowh + margin;
+    int w = f.img.w, h = f.img.h;
+    int scale = w <= 200 && h <= 100 ? 4 : (w <= 320 && h <= 300 ? 3 : (w <= 640 && h <= 300 ? 2 : 1));
+    int bw = scale > 1 ? w + margin + w * scale : w;
+    int bh = 20 + (scale > 1 ? h * scale : h);
+    bw = std::max(bw, (int)label.size() * 9);
+    int px = place(bw, bh);
+    items.push_back({label, nullptr, 0, 0, 0, false, px, y});
+    items.push_back({"", f.img.px.data(), w, h, 1, false, px, y + 20});
+    if (scale > 1) items.push_back({"", f.img.px.data(), w, h, scale, false, px + w + margin, y + 20});
   }
   const char* mock_names[] = {"MOCK: 640x480 GAME, ENERGY 82 PERCENT", "MOCK: 1024x768 GAME, ENERGY 20 PERCENT",
                               "MOCK: 640x480 GAME OVER (VOSSAR)", "MOCK: 800x600 GAME OVER (LAMER)",
                               "MOCK: 800x600 TITLE OVER A FIELD"};
   for (size_t i = 0; i < mocks.size(); ++i) {
-    items.push_back({mock_names[i], nullptr, 0, 0, 0, false, margin, y});
-    y += 20;
-    items.push_back({"", mocks[i].px.data(), mocks[i].w, mocks[i].h, 1, true, margin, y});
-    y += mocks[i].h + margin;
+    int px = place(mocks[i].w, mocks[i].h + 20);
+    items.push_back({mock_names[i], nullptr, 0, 0, 0, false, px, y});
+    items.push_back({"", mocks[i].px.data(), mocks[i].w, mocks[i].h, 1, true, px, y + 20});
   }
-  // the palette, 16 x 16 swatches
-  items.push_back({"PALETTE (INDEX = ROW x 16 + COLUMN)", nullptr, 0, 0, 0, false, margin, y});
-  y += 20;
-  static std::vector<uint8_t> swatch(256 * 16 * 16);
+  static std::vector<uint8_t> swatch(256 * 256);
   for (int j = 0; j < 256; ++j)
     for (int i = 0; i < 256; ++i) swatch[(size_t)j * 256 + i] = (uint8_t)((j / 16) * 16 + i / 16);
-  items.push_back({"", swatch.data(), 256, 256, 2, true, margin, y});
-  y += 512 + margin;
+  int px = place(512, 532);
+  items.push_back({"PALETTE (INDEX = ROW x 16 + COLUMN)", nullptr, 0, 0, 0, false, px, y});
+  items.push_back({"", swatch.data(), 256, 256, 2, true, px, y + 20});
+  y += row_h + margin;
 
   Rgb8 out;
   out.w = width;

@@ -69,6 +69,11 @@ const std::map<char, const char*>& Glyph_Sources() {
       {'<', "3.5 1,0.3 3,3.5 5"},
       {'?', "@1.9 1.7 1.8 1.7 -165 60,1.9 3.6,1.9 4.2|1.9 5.85,1.9 6"},
       {'x', "0.4 2.4,3.2 5.4|3.2 2.4,0.4 5.4"},
+      // arrows for key caps: { left, } right, ^ up, _ down
+      {'{', "4 3,0 3|1.8 1.2,0 3,1.8 4.8"},
+      {'}', "0 3,4 3|2.2 1.2,4 3,2.2 4.8"},
+      {'^', "2 6,2 0.5|0.2 2.3,2 0.5,3.8 2.3"},
+      {'_', "2 0,2 5.5|0.2 3.7,2 5.5,3.8 3.7"},
   };
   return g;
 }
@@ -164,34 +169,40 @@ std::vector<Seg> Text_Centred(const std::string& text, float cx, float y, const 
 }
 
 float Dist_Field::At(float x, float y) const {
-  int i = (int)std::floor(x * ss), j = (int)std::floor(y * ss);
+  int i = (int)std::floor(x * ss) - ox, j = (int)std::floor(y * ss) - oy;
   if (i < 0 || j < 0 || i >= W || j >= H) return reach;
   return d[(size_t)j * W + i];
 }
 
 Dist_Field Make_Dist_Field(const Canvas& c, const std::vector<Seg>& segs, float reach) {
   Dist_Field f;
-  f.W = c.w * c.ss;
-  f.H = c.h * c.ss;
   f.ss = c.ss;
   f.reach = reach;
-  f.d.assign((size_t)f.W * f.H, reach);
   f.x0 = f.y0 = 1e9f;
   f.x1 = f.y1 = -1e9f;
+  for (const Seg& s : segs) {
+    f.x0 = std::min(f.x0, std::min(s.x0, s.x1) - reach);
+    f.x1 = std::max(f.x1, std::max(s.x0, s.x1) + reach);
+    f.y0 = std::min(f.y0, std::min(s.y0, s.y1) - reach);
+    f.y1 = std::max(f.y1, std::max(s.y0, s.y1) + reach);
+  }
+  if (segs.empty()) return f;
+  int CW = c.w * c.ss, CH = c.h * c.ss;
+  f.ox = std::max(0, (int)std::floor(f.x0 * c.ss));
+  f.oy = std::max(0, (int)std::floor(f.y0 * c.ss));
+  f.W = std::max(0, std::min(CW, (int)std::ceil(f.x1 * c.ss)) - f.ox);
+  f.H = std::max(0, std::min(CH, (int)std::ceil(f.y1 * c.ss)) - f.oy);
+  f.d.assign((size_t)f.W * f.H, reach);
   float inv = 1.f / c.ss;
   for (const Seg& s : segs) {
     float bx0 = std::min(s.x0, s.x1) - reach, bx1 = std::max(s.x0, s.x1) + reach;
     float by0 = std::min(s.y0, s.y1) - reach, by1 = std::max(s.y0, s.y1) + reach;
-    f.x0 = std::min(f.x0, bx0);
-    f.y0 = std::min(f.y0, by0);
-    f.x1 = std::max(f.x1, bx1);
-    f.y1 = std::max(f.y1, by1);
-    int i0 = std::max(0, (int)std::floor(bx0 * c.ss)), i1 = std::min(f.W, (int)std::ceil(bx1 * c.ss));
-    int j0 = std::max(0, (int)std::floor(by0 * c.ss)), j1 = std::min(f.H, (int)std::ceil(by1 * c.ss));
+    int i0 = std::max(f.ox, (int)std::floor(bx0 * c.ss)), i1 = std::min(f.ox + f.W, (int)std::ceil(bx1 * c.ss));
+    int j0 = std::max(f.oy, (int)std::floor(by0 * c.ss)), j1 = std::min(f.oy + f.H, (int)std::ceil(by1 * c.ss));
     for (int j = j0; j < j1; ++j)
       for (int i = i0; i < i1; ++i) {
         float dd = Segment_Distance((i + 0.5f) * inv, (j + 0.5f) * inv, s.x0, s.y0, s.x1, s.y1);
-        float& t = f.d[(size_t)j * f.W + i];
+        float& t = f.d[(size_t)(j - f.oy) * f.W + (i - f.ox)];
         if (dd < t) t = dd;
       }
   }

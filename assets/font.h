@@ -32,11 +32,11 @@ std::vector<Seg> Text_Centred(const std::string& text, float cx, float y, const 
 // Distance from each canvas sample to the nearest segment, up to `reach`
 // pixels (further samples read `reach`).
 struct Dist_Field {
-  int W = 0, H = 0, ss = 1;
+  int ox = 0, oy = 0, W = 0, H = 0, ss = 1;  // sample region covered
   float reach = 0;
   std::vector<float> d;
   float At(float x, float y) const;  // output-pixel coordinates
-  // x0..y1: bounding box of the segments in output pixels
+  // x0..y1: bounding box of the segments grown by `reach`, in output pixels
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 Dist_Field Make_Dist_Field(const Canvas& c, const std::vector<Seg>& segs, float reach);

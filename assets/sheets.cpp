@@ -43,79 +43,99 @@ float Ease_Out(float t, float p) { return 1.f - std::pow(1.f - Clamp01(t), p); }
 // ---- explosions -------------------------------------------------------
 
 struct Blast {
-  int size;        // cell size
+  int size;    // cell size
   int frames;
-  float rmax;      // fireball radius at its largest
+  float rmax;  // reach of the fire cloud
   uint32_t seed;
-  int sparks;      // flying embers
-  bool ring;       // shock ring in the first frames
+  int puffs;   // lobes of the fire cloud
+  int sparks;  // flying embers
+  bool ring;   // shock ring in the first frames
 };
 
+// A cloud of fiery lobes that billow out from the centre, cool from white
+// through yellow, orange and red into smoke, and dissolve.
 Image Explosion_Frame(const Blast& b, int k) {
   float t = (float)k / (b.frames - 1);
-  int ss = 3;
+  const int ss = 3;
   Canvas c = Make_Canvas(b.size, b.size, ss);
-  float cx = b.size * 0.5f, cy = b.size * 0.5f;
-  float R = b.rmax * (0.22f + 0.78f * Ease_Out(t, 2.6f));
-  float feat = b.rmax * 0.42f;
-  float core_heat = 1.12f - 1.05f * std::pow(t, 0.8f);
-  float fade = 1.f - Smoothstep(0.55f, 1.f, t);
-  // Fireball and smoke: a noise-distorted ball that grows, cools from the
-  // outside in and thins out into drifting smoke.
-  Paint(c, [&](float x, float y) -> Rgba {
-    float dx = x - cx, dy = y - cy;
-    float r = std::sqrt(dx * dx + dy * dy) / R;
-    if (r > 1.9f) return {0, 0, 0, 0};
-    float s = 1.f / (feat * (0.55f + 0.6f * t));
-    float n = Fbm(dx * s, dy * s, t * 2.2f, 4, b.seed);
-    float n2 = Fbm(dx * s * 2.1f + 5.f, dy * s * 2.1f, t * 3.f + 2.f, 3, b.seed + 17);
-    float rd = r * (1.f + 0.7f * (n - 0.5f)) + 0.25f * (n2 - 0.5f);
-    float dens = 1.f - Smoothstep(0.72f, 1.02f, rd);
-    if (dens <= 0.f) return {0, 0, 0, 0};
-    // late frames break up into wisps and burn out in the middle
-    float wisps = Smoothstep(0.3f + 0.45f * t, 0.6f + 0.3f * t, n2 + 0.35f * (1.f - t));
-    dens *= Mixf(1.f, wisps, Smoothstep(0.35f, 0.8f, t));
-    float heat = core_heat * (1.f - 0.62f * rd) + 0.3f * (n - 0.5f);
-    Rgb col = Fire(Clamp01(heat));
-    float smoke = 1.f - Smoothstep(0.12f, 0.3f, heat);
-    float a = dens * Mixf(1.f, 0.8f * fade, smoke);
-    return Premul(col, Clamp01(a));
-  });
-  // White flash at the very start.
-  if (t < 0.12f) {
-    float fr = b.rmax * (0.5f - 2.5f * t);
-    float fa = 1.f - t / 0.12f;
-    Paint(c, [&](float x, float y) { return Soft_Disc(x, y, cx, cy, fr, fr * 0.5f, Srgb(255, 255, 240), fa); });
+  const float cx = b.size * 0.5f, cy = b.size * 0.5f;
+  struct Lobe {
+    float x, y, r, heat;
+  };
+  std::vector<Lobe> lobes;
+  Rng rng{b.seed};
+  for (int i = 0; i < b.puffs; ++i) {
+    float ang = (i + Uniform(rng, -0.4f, 0.4f)) * 2.f * kPi / b.puffs;
+    float dist = i == 0 ? 0.f : Uniform(rng, 0.2f, 0.62f) * b.rmax;
+    float r0 = (i == 0 ? 0.62f : Uniform(rng, 0.36f, 0.56f)) * b.rmax;
+    float heat = i == 0 ? 1.1f : Uniform(rng, 0.8f, 1.05f);
+    float delay = i == 0 ? 0.f : Uniform(rng, 0.f, 0.1f);
+    if (t < delay) continue;
+    float g = Ease_Out((t - delay) / (1.f - delay), 2.6f);
+    float d = dist * (0.25f + 0.75f * g);
+    lobes.push_back({cx + std::cos(ang) * d, cy + std::sin(ang) * d, r0 * (0.3f + 0.7f * g) * (1.f + 0.25f * t), heat});
   }
-  // Shock ring.
-  if (b.ring && t < 0.3f) {
-    float rr = b.rmax * (0.4f + 0.95f * Ease_Out(t / 0.3f, 2.f));
-    float ra = 0.9f * (1.f - t / 0.3f);
+  const float cool = 1.15f * std::pow(1.f - t, 1.5f);
+  const float fade = 1.f - Smoothstep(0.55f, 1.f, t);
+  const float melt = 0.95f * Smoothstep(0.55f, 1.f, t);
+  const float s = 1.f / (b.rmax * 0.38f);
+  Paint(c, [&](float x, float y) -> Rgba {
+    float n = Fbm((x - cx) * s, (y - cy) * s, t * 2.4f, 4, b.seed + 1);
+    float dens = 0, hw = 0;
+    for (const Lobe& l : lobes) {
+      float dx = x - l.x, dy = y - l.y;
+      float d = std::sqrt(dx * dx + dy * dy) / l.r * (1.f + 0.75f * (n - 0.5f));
+      float w = 1.f - d;
+      if (w <= 0.f) continue;
+      w = w * w * (3.f - 2.f * w);
+      dens += w;
+      hw += w * l.heat * (0.75f + 0.35f * w);
+    }
+    if (dens <= 0.002f) return {0, 0, 0, 0};
+    float n2 = Fbm((x - cx) * s * 2.3f + 9.f, (y - cy) * s * 2.3f, t * 3.f, 3, b.seed + 2);
+    float heat = hw / dens * cool * (0.7f + 0.4f * std::min(1.f, dens)) + 0.3f * (n2 - 0.5f);
+    heat = Clamp01(heat);
+    float a = Smoothstep(0.f, 0.4f, dens);
+    float smoke = 1.f - Smoothstep(0.1f, 0.24f, heat);
+    a *= Mixf(1.f, 0.85f * fade, smoke);
+    a *= Smoothstep(0.f, 0.14f, n2 - melt + 0.12f);
+    return Premul(Fire(heat), Clamp01(a));
+  });
+  if (t < 0.09f) {  // white-hot flash at the very start, yellow at its rim
+    float fr = b.rmax * 0.6f * (1.f - 2.f * t), u = t / 0.09f;
     Paint(c, [&](float x, float y) -> Rgba {
-      float d = std::fabs(std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - rr);
-      float k = 1.f - Smoothstep(0.4f, 1.6f, d);
-      return Premul(Srgb(255, 214, 150), ra * k);
+      float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) / fr;
+      if (d >= 1.f) return {0, 0, 0, 0};
+      return Premul(Gradient({Srgb(255, 255, 250), Srgb(255, 250, 210), Srgb(255, 200, 90)}, std::max(d, u)), 1.f);
     });
   }
-  // Embers: bright streaks flying out and cooling.
-  Rng rng{b.seed * 31ULL + 7};
+  if (b.ring && t < 0.3f) {  // shock ring
+    float rr = b.rmax * (0.5f + 1.0f * Ease_Out(t / 0.3f, 2.f));
+    float ra = 0.95f * (1.f - t / 0.3f);
+    Paint(c, [&](float x, float y) -> Rgba {
+      float d = std::fabs(std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - rr);
+      return Premul(Srgb(255, 226, 170), ra * (1.f - Smoothstep(0.5f, 1.3f, d)));
+    });
+  }
+  // embers: bright dots with short tails flying out and cooling
+  Rng er{b.seed * 31ULL + 7};
   for (int i = 0; i < b.sparks; ++i) {
-    float ang = Uniform(rng, 0.f, 2.f * kPi);
-    float sp = Uniform(rng, 0.7f, 1.25f) * b.size * 0.46f;
-    float life = Uniform(rng, 0.45f, 0.95f);
+    float ang = (i + Uniform(er, -0.45f, 0.45f)) * 2.f * kPi / b.sparks;
+    float reach = Uniform(er, 0.6f, 1.f) * b.size * 0.46f;
+    float life = Uniform(er, 0.35f, 0.8f);
     if (t > life) continue;
     float u = t / life;
-    float d1 = sp * Ease_Out(t / life * 0.9f, 1.8f) * life, d0 = std::max(0.f, d1 - sp * 0.12f);
+    float d1 = reach * Ease_Out(u, 1.6f), d0 = reach * Ease_Out(std::max(0.f, u - 0.12f), 1.6f);
     float ux = std::cos(ang), uy = std::sin(ang);
     float heat = 1.f - u;
-    Rgb col = Fire(0.55f + 0.45f * heat);
-    float a = std::pow(heat, 0.6f);
+    Rgb col = Fire(0.6f + 0.4f * heat);
     float ax = cx + ux * d0, ay = cy + uy * d0, bx = cx + ux * d1, by = cy + uy * d1;
     Paint_Rect(c, std::min(ax, bx) - 2, std::min(ay, by) - 2, std::max(ax, bx) + 2, std::max(ay, by) + 2,
                [&](float x, float y) -> Rgba {
                  float d = Segment_Distance(x, y, ax, ay, bx, by);
-                 float k = 1.f - Smoothstep(0.35f, 0.85f, d);
-                 return Premul(col, a * k);
+                 float head = std::sqrt((x - bx) * (x - bx) + (y - by) * (y - by));
+                 float k = std::max(1.f - Smoothstep(0.3f, 0.7f, d), 1.f - Smoothstep(0.6f, 1.0f, head));
+                 return Premul(col, std::min(1.f, heat * 1.6f) * k);
                });
   }
   return Downsample(c);
@@ -123,23 +143,24 @@ Image Explosion_Frame(const Blast& b, int k) {
 
 // ---- small effects ----------------------------------------------------
 
+// Exhaust puff: a hot blue-white core that swells, reddens and dissolves.
 Image Exhaust_Frame(int k) {
   float t = k / 18.f;
   Canvas c = Make_Canvas(16, 16, 4);
-  float r = 1.6f + 4.4f * std::pow(t, 0.7f);
-  float heat = 0.98f - 1.05f * t;
-  float alpha = std::pow(1.f - t, 1.2f);
+  float r = 1.4f + 3.8f * std::pow(t, 0.8f);
+  float heat = 0.98f - 1.0f * t;
   Paint(c, [&](float x, float y) -> Rgba {
     float dx = x - 8.f, dy = y - 8.f;
-    float n = Fbm(dx * 0.45f, dy * 0.45f, t * 2.f, 3, 77);
-    float rd = std::sqrt(dx * dx + dy * dy) / r * (1.f + 0.5f * (n - 0.5f));
-    float dens = 1.f - Smoothstep(0.55f, 1.f, rd);
+    float n = Fbm(dx * 0.5f, dy * 0.5f, t * 2.f, 3, 77);
+    float rd = std::sqrt(dx * dx + dy * dy) / r * (1.f + 0.55f * (n - 0.5f));
+    float dens = 1.f - Smoothstep(0.5f, 1.f, rd);
     if (dens <= 0) return {0, 0, 0, 0};
-    float h = heat * (1.f - 0.5f * rd) + 0.2f * (n - 0.5f);
-    Rgb col = Fire(Clamp01(h));
-    // a blue tint in the hot core: the engines burn clean
-    if (t < 0.3f) col = Mix(col, Srgb(200, 220, 255), (0.3f - t) * 1.2f * (1.f - rd));
-    return Premul(col, Clamp01(dens * alpha * 1.3f));
+    float h = Clamp01(heat * (1.f - 0.45f * rd) + 0.2f * (n - 0.5f));
+    Rgb col = Fire(h);
+    if (t < 0.3f) col = Mix(col, Srgb(210, 228, 255), (0.3f - t) * 2.2f * (1.f - rd));
+    float a = dens * std::pow(1.f - t, 0.7f) * 1.3f;
+    a *= Smoothstep(0.f, 0.12f, n - 1.3f * t + 0.3f);
+    return Premul(col, Clamp01(a));
   });
   return Downsample(c);
 }
@@ -147,109 +168,112 @@ Image Exhaust_Frame(int k) {
 Image Bullet_Flash_Frame(int k) {
   float t = k / 5.f;
   Canvas c = Make_Canvas(8, 8, 6);
-  float L = 3.9f * (1.f - 0.45f * t);
-  float core = 1.7f * (1.f - 0.6f * t);
-  Rgb col = Mix(Srgb(255, 255, 240), Srgb(255, 170, 60), t);
-  float a = 1.f - 0.55f * t;
+  float L = 4.4f * (1.f - 0.3f * t);
+  float core = 1.6f * (1.f - 0.5f * t);
+  Rgb col = Gradient({Srgb(255, 255, 255), Srgb(255, 240, 150), Srgb(255, 170, 60), Srgb(230, 90, 30)}, t);
+  float a = 1.f - 0.35f * t;
   float rot = (k % 2) ? kPi / 4.f : 0.f;
   Paint(c, [&](float x, float y) -> Rgba {
     float dx = x - 4.f, dy = y - 4.f;
     float rx = dx * std::cos(rot) + dy * std::sin(rot), ry = -dx * std::sin(rot) + dy * std::cos(rot);
-    float ray = std::max(1.f - Smoothstep(0.2f, 0.7f, std::fabs(ry)) - std::fabs(rx) / L,
-                         1.f - Smoothstep(0.2f, 0.7f, std::fabs(rx)) - std::fabs(ry) / L);
+    float ray = std::max((1.f - Smoothstep(0.35f, 0.9f, std::fabs(ry))) * (1.f - std::fabs(rx) / L),
+                         (1.f - Smoothstep(0.35f, 0.9f, std::fabs(rx))) * (1.f - std::fabs(ry) / L));
     float d = std::sqrt(dx * dx + dy * dy);
-    float disc = 1.f - Smoothstep(core * 0.6f, core, d);
-    float v = std::max(ray, disc);
+    float disc = 1.f - Smoothstep(core * 0.55f, core, d);
+    float v = std::max(ray * 1.4f, disc);
     if (v <= 0) return {0, 0, 0, 0};
-    return Premul(Mix(col, Srgb(255, 255, 255), disc * (1.f - t)), Clamp01(v * a * 1.2f));
+    return Premul(Mix(col, Srgb(255, 255, 255), disc * (1.f - t)), Clamp01(v * a));
   });
   return Downsample(c);
 }
 
+// Damage: a burst of thin bright sparks and a few rock chips; no fire cloud.
 Image Sparks_Frame(int k) {
   Canvas c = Make_Canvas(16, 16, 4);
   Rng rng{0xDA4A6EULL};
   const float cx = 8.f, cy = 8.f;
   if (k < 3) {
-    float fr = 2.6f - k * 0.8f;
-    Paint(c, [&](float x, float y) { return Soft_Disc(x, y, cx, cy, fr, 0.8f, Srgb(255, 250, 220), 1.f); });
+    float fr = 2.8f - k * 0.9f;
+    Paint(c, [&](float x, float y) { return Soft_Disc(x, y, cx, cy, fr, 0.7f, Srgb(255, 252, 230), 1.f); });
   }
-  auto pos = [](float v, float f) { return 0.8f + v * f * (1.f - 0.014f * f); };
-  for (int i = 0; i < 11; ++i) {
-    float ang = (i + Uniform(rng, -0.35f, 0.35f)) * 2.f * kPi / 11.f;
-    float v = Uniform(rng, 0.2f, 0.33f);
-    float life = Uniform(rng, 15.f, 26.f);
+  auto pos = [](float v, float f) { return 1.f + v * f * (1.f - 0.013f * f); };
+  for (int i = 0; i < 12; ++i) {
+    float ang = (i + Uniform(rng, -0.35f, 0.35f)) * 2.f * kPi / 12.f;
+    float v = Uniform(rng, 0.24f, 0.34f);
+    float life = Uniform(rng, 14.f, 26.f);
     if (k >= life) continue;
     float heat = 1.f - k / life;
-    float d1 = pos(v, (float)k), d0 = pos(v, std::max(0.f, k - 2.5f));
+    float d1 = pos(v, (float)k), d0 = pos(v, std::max(0.f, k - 3.f));
     float ux = std::cos(ang), uy = std::sin(ang);
     float ax = cx + ux * d0, ay = cy + uy * d0, bx = cx + ux * d1, by = cy + uy * d1;
-    Rgb col = Fire(0.5f + 0.5f * heat);
-    float a = std::pow(heat, 0.5f);
+    Rgb col = Gradient({Srgb(200, 50, 10), Srgb(255, 150, 30), Srgb(255, 230, 120), Srgb(255, 255, 240)}, heat);
+    float a = std::min(1.f, 0.35f + heat);
     Paint_Rect(c, std::min(ax, bx) - 2, std::min(ay, by) - 2, std::max(ax, bx) + 2, std::max(ay, by) + 2,
                [&](float x, float y) -> Rgba {
                  float d = Segment_Distance(x, y, ax, ay, bx, by);
-                 return Premul(col, a * (1.f - Smoothstep(0.3f, 0.75f, d)));
+                 return Premul(col, a * (1.f - Smoothstep(0.55f, 0.95f, d)));
                });
   }
-  // a few rock chips tumbling out, lit on one side
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 4; ++i) {  // rock chips tumbling out, lit on one side
     float ang = (i + 0.5f) * 2.f * kPi / 4.f + Uniform(rng, -0.4f, 0.4f);
-    float v = Uniform(rng, 0.12f, 0.18f);
+    float v = Uniform(rng, 0.13f, 0.19f);
     float d = pos(v, (float)k);
     float px = cx + std::cos(ang) * d, py = cy + std::sin(ang) * d;
-    float a = 1.f - Smoothstep(16.f, 25.f, (float)k);
+    float a = 1.f - Smoothstep(17.f, 25.f, (float)k);
     Paint_Rect(c, px - 2, py - 2, px + 2, py + 2, [&](float x, float y) -> Rgba {
       float dx = x - px, dy = y - py;
-      float r = std::sqrt(dx * dx + dy * dy);
-      if (r > 0.85f) return {0, 0, 0, 0};
+      if (std::sqrt(dx * dx + dy * dy) > 0.9f) return {0, 0, 0, 0};
       float lit = Clamp01(0.5f - (dx + dy) * 0.6f);
-      return Premul(Mix(Srgb(50, 40, 32), Srgb(170, 140, 110), lit), a);
+      return Premul(Mix(Srgb(60, 48, 38), Srgb(190, 160, 120), lit), a);
     });
   }
   return Downsample(c);
 }
 
+// Warp: a flash, then two electric-blue rings racing outward with sparkles
+// riding on them; the middle stays clear so the ship shows through.
 Image Warp_Frame(int k) {
   float t = k / 15.f;
   Canvas c = Make_Canvas(48, 48, 4);
   const float cx = 24.f, cy = 24.f;
-  if (t < 0.25f) {
-    float fr = 15.f * (1.f - t / 0.25f) + 2.f;
-    float fa = 0.95f * (1.f - t / 0.25f);
-    Paint(c, [&](float x, float y) { return Soft_Disc(x, y, cx, cy, fr * 0.6f, fr * 0.45f, Srgb(210, 235, 255), fa); });
-  }
-  auto ring = [&](float r, float w, float inten) {
+  if (t < 0.2f) {
+    float u = t / 0.2f;
+    float fr = 13.f * (1.f - u) + 3.f;
     Paint(c, [&](float x, float y) -> Rgba {
-      float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
-      float e = std::fabs(d - r);
-      float core = 1.f - Smoothstep(w * 0.4f, w, e);
-      float glow = std::exp(-e / (w * 1.6f)) * 0.55f;
-      float v = std::max(core, glow) * inten;
-      if (v <= 0.01f) return {0, 0, 0, 0};
-      Rgb col = Gradient({Srgb(20, 50, 170), Srgb(50, 130, 255), Srgb(150, 220, 255), Srgb(240, 250, 255)},
-                         Clamp01(core * inten * 1.1f));
-      return Premul(col, Clamp01(v));
+      float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) / fr;
+      if (d >= 1.f) return {0, 0, 0, 0};
+      Rgb col = Gradient({Srgb(255, 255, 255), Srgb(170, 220, 255), Srgb(60, 140, 255)}, d);
+      return Premul(col, 0.95f * (1.f - u) * (1.f - d * d));
+    });
+  }
+  auto ring = [&](float r, float w, float inten, Rgb glow) {
+    Paint(c, [&](float x, float y) -> Rgba {
+      float e = std::fabs(std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r);
+      if (e < w) {
+        Rgb col = Gradient({Srgb(20, 60, 220), Srgb(60, 140, 255), Srgb(150, 215, 255), Srgb(235, 248, 255)},
+                           Clamp01(inten * (1.f - 0.5f * e / w)));
+        return Premul(col, 1.f);
+      }
+      float g = 0.55f * std::exp(-(e - w) / (w * 1.1f)) * inten;
+      return Premul(glow, Clamp01(g));
     });
   };
-  ring(4.f + 18.5f * Ease_Out(t, 2.2f), 0.9f + 2.2f * (1.f - t), std::pow(1.f - t, 0.7f));
+  float r1 = 4.f + 18.5f * Ease_Out(t, 2.2f);
+  ring(r1, 0.9f + 1.6f * (1.f - t), std::pow(1.f - t, 0.6f), Srgb(30, 90, 255));
   if (t > 0.12f) {
     float u = (t - 0.12f) / 0.88f;
-    ring(3.f + 13.f * Ease_Out(u, 2.f), 0.7f + 1.2f * (1.f - u), 0.7f * std::pow(1.f - u, 0.9f));
+    ring(3.f + 13.f * Ease_Out(u, 2.f), 0.7f + 0.9f * (1.f - u), 0.8f * std::pow(1.f - u, 0.8f), Srgb(20, 150, 255));
   }
-  // twelve sparkle rays turning with the ring
-  float rr = 4.f + 18.5f * Ease_Out(t, 2.2f);
-  for (int i = 0; i < 12; ++i) {
-    float ang = i * 2.f * kPi / 12.f + t * 0.9f;
-    float len = (i % 2 ? 0.25f : 0.4f) * rr;
-    float ax = cx + std::cos(ang) * (rr - len), ay = cy + std::sin(ang) * (rr - len);
-    float bx = cx + std::cos(ang) * (rr + len * 0.5f), by = cy + std::sin(ang) * (rr + len * 0.5f);
-    float a = 0.85f * (1.f - t);
-    Paint_Rect(c, std::min(ax, bx) - 2, std::min(ay, by) - 2, std::max(ax, bx) + 2, std::max(ay, by) + 2,
-               [&](float x, float y) -> Rgba {
-                 float d = Segment_Distance(x, y, ax, ay, bx, by);
-                 return Premul(Srgb(200, 235, 255), a * (1.f - Smoothstep(0.2f, 0.6f, d)));
-               });
+  for (int i = 0; i < 8; ++i) {  // sparkles riding the outer ring
+    float ang = i * kPi / 4.f + t * 2.2f;
+    float px = cx + std::cos(ang) * r1, py = cy + std::sin(ang) * r1;
+    float a = 1.f - t * 0.8f;
+    Paint_Rect(c, px - 3, py - 3, px + 3, py + 3, [&](float x, float y) -> Rgba {
+      float dx = std::fabs(x - px), dy = std::fabs(y - py);
+      float star = std::max((1.f - Smoothstep(0.2f, 0.5f, dy)) * (1.f - dx / 2.6f),
+                            (1.f - Smoothstep(0.2f, 0.5f, dx)) * (1.f - dy / 2.6f));
+      return Premul(Srgb(230, 248, 255), Clamp01(star * a * 1.3f));
+    });
   }
   return Downsample(c);
 }
@@ -347,15 +371,15 @@ std::vector<Art_File> Make_Sheets() {
                              [&](int f) { return Render_Model(m, rock_cell[cls], f * 12.f * deg, 4); }));
   }
   out.push_back(Make_Sheet("exhaust.bmp", 16, 16, 19, 19, Exhaust_Frame));
-  out.push_back(Make_Sheet("bulletfl.bmp", 8, 8, 6, 6, Bullet_Flash_Frame));
-  Blast small{48, 34, 15.f, 4242, 10, false};
-  Blast large{80, 44, 25.f, 9191, 22, true};
+  out.push_back(Make_Sheet("bulletfl.bmp", 8, 8, 6, 6, Bullet_Flash_Frame, 0.25f));
+  Blast small{48, 34, 18.f, 4242, 7, 8, false};
+  Blast large{80, 44, 27.f, 9191, 12, 14, true};
   out.push_back(Make_Sheet("explode1.bmp", 48, 48, 34, 6, [&](int f) { return Explosion_Frame(small, f); }, 0.32f));
   out.push_back(Make_Sheet("explode2.bmp", 80, 80, 44, 4, [&](int f) { return Explosion_Frame(large, f); }, 0.32f));
   Model_Map mini = Ship_Map(0.36f, 4);
   out.push_back(Make_Sheet("vtshield.bmp", 16, 16, 10, 10, [&](int f) { return Lives_Frame(mini, f, true); }));
   out.push_back(Make_Sheet("shield.bmp", 16, 16, 10, 10, [&](int f) { return Lives_Frame(mini, f, false); }));
-  out.push_back(Make_Sheet("damage.bmp", 16, 16, 26, 20, Sparks_Frame));
+  out.push_back(Make_Sheet("damage.bmp", 16, 16, 26, 20, Sparks_Frame, 0.25f));
   out.push_back(Make_Sheet("bomb.bmp", 16, 16, 10, 10, Bomb_Frame));
   return out;
 }

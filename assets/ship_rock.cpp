@@ -58,7 +58,7 @@ Ship_Surface Ship_At(float x, float y) {
   float ax = std::fabs(x);
   // Engine pods: capsules beside the fuselage, nozzles at the tail.
   float pod_dx = ax - 5.3f;
-  bool in_pod = std::fabs(pod_dx) < 1.9f && y > 1.5f && y < 12.6f;
+  bool in_pod = std::fabs(pod_dx) < 1.9f && y > 5.f && y < 12.6f;
   bool in_nozzle = std::fabs(pod_dx) < 1.45f - (y - 12.3f) * 0.15f && y >= 12.3f && y < 14.2f;
   if (d < 0 && !in_pod && !in_nozzle) return s;
   s.inside = true;
@@ -73,14 +73,14 @@ Ship_Surface Ship_At(float x, float y) {
   s.albedo = Mix(metal, dark_metal, Smoothstep(3.f, 9.f, ax) * 0.35f);
   s.spec = 0.55f;
   s.gloss = 26.f;
-  if (ax > 9.3f && ax - 9.3f > (y - 6.8f) * 0.2f) s.albedo = Srgb(196, 36, 34);  // wing-tip paint
+  if (ax > 9.3f && ax - 9.3f > (y - 6.8f) * 0.2f) s.albedo = Srgb(230, 60, 34);  // wing-tip paint
   if (ax < fw && std::fabs(y - 2.5f) < 0.35f) s.albedo = Scale(s.albedo, 0.55f);  // seam
   if (ax > fw + 0.6f && !in_pod && std::fabs((ax - fw) - (y + 1.5f) * 0.9f) < 0.35f)
     s.albedo = Scale(s.albedo, 0.6f);  // wing seam
-  if (ax < fw && y > 5.f && y < 10.5f && ax < 1.1f) s.albedo = Srgb(210, 160, 40);  // spine stripe
+  if (y > 4.f && y < 9.5f && ax < 0.75f) s.albedo = Srgb(200, 150, 40);  // spine stripe
   if (in_pod) {
-    s.albedo = Srgb(88, 94, 108);
-    s.spec = 0.4f;
+    s.albedo = Srgb(140, 148, 166);
+    s.spec = 0.5f;
   }
   // Cockpit canopy: glossy dark glass with a bulge.
   float cx = x / 1.75f, cy = (y + 6.6f) / 3.6f;
@@ -140,7 +140,17 @@ float Outline(const Rock_Model& m, float th) {
   for (size_t k = 0; k < m.amp.size(); ++k) r += m.amp[k] * std::cos((k + 2) * th + m.ph[k]);
   // fine roughness of the silhouette, periodic around the rock
   r += 0.035f * (Periodic_Noise((th + kPi) / (2.f * kPi) * 24.f, 0.5f, 24, m.seed + 7) - 0.5f);
-  if (!m.corners.empty()) r = Mixf(r, Corner_Radius(m, th < 0 ? th + 2.f * kPi : th) * r, m.corner_mix);
+  if (!m.corners.empty()) {
+    // corners rounded off by averaging the polygon's radius over a small arc
+    float c = 0;
+    for (int k = -2; k <= 2; ++k) {
+      float a = th + k * 0.08f;
+      while (a < 0) a += 2.f * kPi;
+      while (a >= 2.f * kPi) a -= 2.f * kPi;
+      c += Corner_Radius(m, a) * 0.2f;
+    }
+    r = Mixf(r, c * r, m.corner_mix);
+  }
   return r * m.radius;
 }
 
@@ -201,7 +211,7 @@ Rock_Model Model(int cls) {
       float a = (i + Uniform(rng, -0.25f, 0.25f)) * 2.f * kPi / n;
       m.corners.push_back({a, Uniform(rng, 0.86f, 1.0f)});
     }
-    m.corner_mix = 0.9f;
+    m.corner_mix = 0.75f;
     m.dark = Srgb(34, 34, 38);
     m.mid = Srgb(100, 100, 106);
     m.light = Srgb(158, 156, 160);
@@ -333,7 +343,7 @@ Image Render_Model(const Model_Map& m, int size, float angle, int ss) {
       float fill = std::max(0.f, Dot(n, kFill));
       float sp = spec * std::pow(std::max(0.f, Dot(n, kHalf)), gloss);
       col = Scale(albedo, 0.22f + 0.95f * dif);
-      col = Add(col, Scale(Srgb(70, 110, 220), 0.35f * fill));
+      col = Add(col, Scale(Srgb(90, 120, 200), 0.2f * fill));
       col = Add(col, Rgb{sp, sp, sp * 0.95f});
       col = Add(col, Rgb{t.gr, t.gg, t.gb});
     } else {
@@ -341,7 +351,7 @@ Image Render_Model(const Model_Map& m, int size, float angle, int ss) {
       float fill = std::max(0.f, Dot(n, kFill));
       float sp = spec * std::pow(std::max(0.f, Dot(n, kHalf)), gloss);
       col = Scale(albedo, 0.07f + 1.15f * dif);
-      col = Add(col, Scale(Srgb(60, 80, 150), 0.22f * fill));
+      col = Add(col, Scale(Srgb(70, 84, 130), 0.14f * fill));
       col = Add(col, Rgb{sp, sp, sp});
     }
     return Premul(col, 1.f);

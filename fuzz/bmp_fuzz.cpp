@@ -19,10 +19,12 @@
 namespace {
 
 std::string input_path;
-BOB_TYP sprite;      // 16 x 16 frames cut from every file
+BOB_TYP sprite;          // 16 x 16 frames cut from every file
 const int kCanvas = 64;  // the back buffer's size
 
-void Remove_Input() { unlink(input_path.c_str()); }
+void Remove_Input() {
+  unlink(input_path.c_str());
+}
 
 void Cut_Frames(BITMAP_FILE_TAG* bitmap) {
   const int width = bitmap->bitmapinfoheader.biWidth, height = bitmap->bitmapinfoheader.biHeight;

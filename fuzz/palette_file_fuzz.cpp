@@ -1,12 +1,12 @@
 // The palette-file reader on arbitrary bytes: whatever the file holds, it
 // must fill at most the 256 entries it is given and read nothing else.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/display/palette.h"
 
@@ -16,7 +16,8 @@ namespace {
 const std::string& Fuzz_Path() {
   static const std::string path = [] {
     const char* dir = getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/vortrel_palette_fuzz_" + std::to_string(getpid()) + ".pal";
+    return std::string(dir && *dir ? dir : "/tmp") + "/vortrel_palette_fuzz_" + std::to_string(getpid()) +
+           ".pal";
   }();
   return path;
 }

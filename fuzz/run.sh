@@ -2,18 +2,27 @@
 # Builds every fuzz/*_fuzz.cpp with clang (libFuzzer, AddressSanitizer and
 # UndefinedBehaviourSanitizer) and runs each for SECONDS seconds (default 60),
 # seeded from the generated data folder. Prints each target's run count.
-#   fuzz/run.sh [SECONDS]
+#   fuzz/run.sh [SECONDS [TARGET...]]     e.g. fuzz/run.sh 60 bmp_fuzz
 # Working corpora grow in fuzz/corpus/<target>/; crashes, leaks and timeouts
 # land in fuzz/out/<target>/ with each run's log beside them (both ignored by git).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
+shift || true
 build=$root/build-fuzz
 data=$build/data
 
-targets=()
-for src in "$root"/fuzz/*_fuzz.cpp; do
-  [ -e "$src" ] && targets+=("$(basename "$src" .cpp)")
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for src in "$root"/fuzz/*_fuzz.cpp; do
+    [ -e "$src" ] && targets+=("$(basename "$src" .cpp)")
+  done
+fi
+for name in "${targets[@]}"; do
+  if [ ! -f "$root/fuzz/$name.cpp" ]; then
+    echo "no fuzz target fuzz/$name.cpp" >&2
+    exit 1
+  fi
 done
 if [ ${#targets[@]} -eq 0 ]; then
   echo "no fuzz/*_fuzz.cpp targets" >&2
@@ -25,7 +34,10 @@ fi
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DVORTREL_FUZZ=ON -DVORTREL_SANITIZE=ON \
   -DVORTREL_WITH_SDL=OFF -DVORTREL_TESTS=OFF -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-cmake --build "$build" -j"$(nproc)" --target vortrel_data "${targets[@]}"
+if ! cmake --build "$build" -j"$(nproc)" --target vortrel_data "${targets[@]}" >"$build/fuzz-build.log" 2>&1; then
+  tail -n 40 "$build/fuzz-build.log" >&2
+  exit 1
+fi
 
 # Samples for the readers of files that the generator does not write.
 samples=$build/fuzz-samples
@@ -35,11 +47,37 @@ mkdir -p "$samples"
 } >"$samples/palette.txt"
 printf '1200\r\n0\r\n35\r\n80\r\n' >"$samples/hscores.dat"
 
+# Small BMP files of each depth the loader reads (the artwork is all 8-bit).
+# Bytes are gathered as \xHH escapes and written by one printf.
+escapes=""
+put() {  # value byte-count: little-endian
+  local value=$1 count=$2 byte
+  for ((; count > 0; count--)); do
+    printf -v byte '\\x%02x' $((value & 255))
+    escapes+=$byte
+    value=$((value >> 8))
+  done
+}
+bmp_sample() {  # file width height bits
+  local width=$2 height=$3 bits=$4 table=0 i
+  [ "$bits" -eq 8 ] && table=1024
+  local image=$((width * height * bits / 8))
+  escapes='BM'
+  put $((54 + table + image)) 4; put 0 4; put $((54 + table)) 4
+  put 40 4; put "$width" 4; put "$height" 4; put 1 2; put "$bits" 2; put 0 4; put "$image" 4; put 0 16
+  for ((i = 0; i < table / 4; i++)); do put $((i | (255 - i) << 8 | (i * 5 % 256) << 16)) 4; done
+  for ((i = 0; i < image; i++)); do put $(((i * 7 + i / 13) % 256)) 1; done
+  printf "$escapes" >"$1"
+}
+bmp_sample "$samples/sample8.bmp" 32 16 8
+bmp_sample "$samples/sample16.bmp" 16 16 16
+bmp_sample "$samples/sample24.bmp" 16 8 24
+
 # Which files seed a target, by the reader its name names.
 seed_files() {
   shopt -s nullglob
   case "$1" in
-    *bmp*) printf '%s\n' "$data"/*.bmp ;;
+    *bmp*) printf '%s\n' "$data"/*.bmp "$samples"/*.bmp ;;
     *wav* | *voc* | *sound*) printf '%s\n' "$data"/*.wav "$data"/*.voc ;;
     *pal*) printf '%s\n' "$samples/palette.txt" ;;
     *score*) printf '%s\n' "$samples/hscores.dat" ;;

@@ -24,8 +24,12 @@ constexpr int kFramesBetweenBombs = 45;
 constexpr int kShotDelayAfterBomb = 24;
 constexpr float kBombRecoil = 11.0f;
 
-inline bool Down(int key) { return keyboard_state[key] != 0; }
-inline bool Button(int index) { return joy_state.rgbButtons[index] != 0; }
+inline bool Down(int key) {
+  return keyboard_state[key] != 0;
+}
+inline bool Button(int index) {
+  return joy_state.rgbButtons[index] != 0;
+}
 
 // Faster than the limit: both components are scaled back to it, keeping the
 // direction. A speed exactly at the limit is left alone.
@@ -155,7 +159,8 @@ int Game_Main() {
         Play_Sound(gun3_id, 0, 0, 0, 0);
       }
 
-      if ((Down(DIK_TAB) || Button(1)) && bombtimer == 0 && energy >= kBombCost && numberofbombs < MAX_BOMBS) {
+      if ((Down(DIK_TAB) || Button(1)) && bombtimer == 0 && energy >= kBombCost &&
+          numberofbombs < MAX_BOMBS) {
         corvane.xv -= kBombRecoil * Acceleration_vector_x_table[f];
         corvane.yv += kBombRecoil * Acceleration_vector_y_table[f];
         energy -= kBombCost;

@@ -38,16 +38,14 @@ void Place_Level_Rock(BOB_TYP* rock, int* hp, int anim_range, int anim_base, int
   Set_Pos_BOB(rock, (float)x, (float)y);
 }
 
+// Rock values for the display width; 640, and any width the table does not
+// know, get the last row.
 int Points_Base(int screen_width, int rock_class) {
+  static const int kWidths[4] = {1600, 1280, 1024, 800};
   static const int kBase[5][3] = {{10, 20, 40}, {12, 24, 48}, {15, 30, 60}, {25, 50, 100}, {40, 80, 160}};
-  int row;
-  switch (screen_width) {
-    case 1600: row = 0; break;
-    case 1280: row = 1; break;
-    case 1024: row = 2; break;
-    case 800: row = 3; break;
-    default: row = 4; break;  // 640, and any width the table does not know
-  }
+  int row = 4;
+  for (int r = 0; r < 4; r++)
+    if (screen_width == kWidths[r]) row = r;
   return kBase[row][rock_class];
 }
 

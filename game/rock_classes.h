@@ -10,13 +10,13 @@ enum { BIG_ROCK = 0, MEDIUM_ROCK = 1, SMALL_ROCK = 2, ROCK_CLASSES = 3 };
 struct RockClassInfo {
   BOB_TYP* rocks;  // the packed pool: live rocks in slots 0 .. *count - 1
   int* count;
-  int* hp;          // parallel hit points in rockhp
-  int margin;       // half the sprite: on-screen margin, inner fuse radius, blast edge offset
-  int box_right;    // bullet hit box reaches x - margin .. x + box_right
-  int box_bottom;   // and y - margin .. y + box_bottom
-  int* points;      // score for destroying one
-  int contact;      // collision half-size with the ship
-  double mass;      // rock mass in the elastic exchange
+  int* hp;         // parallel hit points in rockhp
+  int margin;      // half the sprite: on-screen margin, inner fuse radius, blast edge offset
+  int box_right;   // bullet hit box reaches x - margin .. x + box_right
+  int box_bottom;  // and y - margin .. y + box_bottom
+  int* points;     // score for destroying one
+  int contact;     // collision half-size with the ship
+  double mass;     // rock mass in the elastic exchange
   void (*remove)(int i);
 };
 

@@ -15,7 +15,8 @@ const RockClassInfo rock_classes[ROCK_CLASSES] = {
     {bigrocks, &numberofbigrocks, rockhp.big, 32, 31, 31, &BIG_ROCK_POINTS, 40, 2700.0, Remove_Big_Rock},
     {mediumrocks, &numberofmediumrocks, rockhp.medium, 16, 16, 15, &MEDIUM_ROCK_POINTS, 24, 800.0,
      Remove_Medium_Rock},
-    {smallrocks, &numberofsmallrocks, rockhp.small, 8, 8, 7, &SMALL_ROCK_POINTS, 16, 100.0, Remove_Small_Rock},
+    {smallrocks, &numberofsmallrocks, rockhp.small, 8, 8, 7, &SMALL_ROCK_POINTS, 16, 100.0,
+     Remove_Small_Rock},
 };
 
 namespace {
@@ -125,9 +126,15 @@ void Break_Up_Rock(int rock_class, float x, float y) {
   }
 }
 
-void Remove_Big_Rock(int i) { Remove_Rock(bigrocks, rockhp.big, &numberofbigrocks, i); }
-void Remove_Medium_Rock(int i) { Remove_Rock(mediumrocks, rockhp.medium, &numberofmediumrocks, i); }
-void Remove_Small_Rock(int i) { Remove_Rock(smallrocks, rockhp.small, &numberofsmallrocks, i); }
+void Remove_Big_Rock(int i) {
+  Remove_Rock(bigrocks, rockhp.big, &numberofbigrocks, i);
+}
+void Remove_Medium_Rock(int i) {
+  Remove_Rock(mediumrocks, rockhp.medium, &numberofmediumrocks, i);
+}
+void Remove_Small_Rock(int i) {
+  Remove_Rock(smallrocks, rockhp.small, &numberofsmallrocks, i);
+}
 
 void Move_Rocks() {
   // Big first: its fragments are moved and drawn in the medium pass of the

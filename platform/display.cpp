@@ -3,12 +3,13 @@
 // pitch == width shows up in tests); the visible surface and its back buffer
 // swap pixel memory on a flip; the host is asked to show the visible surface
 // through its palette whenever the picture on screen changes.
+#include "platform/display.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "platform/display.h"
 #include "platform/host.h"
 #include "platform/platform_internal.h"
 
@@ -33,7 +34,9 @@ namespace {
 SURFACE* visible;  // the primary surface in existence, if any
 
 // Width rounded up to the next multiple of 32 beyond it: always wider.
-int Pitch_For(int width) { return (width / 32 + 1) * 32; }
+int Pitch_For(int width) {
+  return (width / 32 + 1) * 32;
+}
 
 SURFACE* New_Surface(int width, int height, uint32_t caps) {
   int pitch = Pitch_For(width);
@@ -83,7 +86,9 @@ int Mode_Supported(int width, int height) {
   return width == dw && height == dh;
 }
 
-int Busy(const SURFACE* s) { return s->locked || s->dc_out; }
+int Busy(const SURFACE* s) {
+  return s->locked || s->dc_out;
+}
 
 // r intersected with c; 0 when nothing is left.
 int Intersect(const RECT& r, const RECT& c, RECT* out) {
@@ -108,12 +113,16 @@ void For_Each_Clipped(const SURFACE* dest, const RECT& area, Draw draw) {
     if (Intersect(in_surface, c, &part)) draw(part);
 }
 
-int Valid_Rect(const RECT& r) { return r.left < r.right && r.top < r.bottom; }
+int Valid_Rect(const RECT& r) {
+  return r.left < r.right && r.top < r.bottom;
+}
 
 }  // namespace
 
 // ---- Shared with the other platform files ---------------------------------
-SURFACE* Display_Visible_Surface() { return visible; }
+SURFACE* Display_Visible_Surface() {
+  return visible;
+}
 
 const PALETTE_ENTRY* Display_Shown_Palette() {
   if (visible && visible->palette) return visible->palette->entries;
@@ -300,6 +309,18 @@ int Surface_Blt(SURFACE* dest, const RECT* dest_rect, SURFACE* src, const RECT* 
       uint8_t* dest_row = dest->pixels + static_cast<size_t>(y) * dest->pitch;
       if (!keyed && sw == dw) {
         std::memcpy(dest_row + r.left, src_row + s.left + (r.left - d.left), r.right - r.left);
+        continue;
+      }
+      if (sw == dw) {
+        // Unscaled keyed copy: every sprite of the game takes this path, so
+        // it avoids the per-pixel division of the scaling loop below.
+        const uint8_t* from = src_row + s.left + (r.left - d.left);
+        uint8_t* to = dest_row + r.left;
+        const int count = r.right - r.left;
+        for (int i = 0; i < count; ++i) {
+          const uint8_t p = from[i];
+          if (p < key_low || p > key_high) to[i] = p;
+        }
         continue;
       }
       for (int x = r.left; x < r.right; ++x) {

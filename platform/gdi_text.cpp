@@ -33,10 +33,14 @@ constexpr StartupPalette Make_Startup_Palette() {
     const uint8_t level = static_cast<uint8_t>(4 * (i % 64));
     PALETTE_ENTRY& e = p.entries[i];
     e.peFlags = PC_NOCOLLAPSE;
-    if (i < 64) e.peRed = level;
-    else if (i < 128) e.peGreen = level;
-    else if (i < 192) e.peBlue = level;
-    else e.peRed = e.peGreen = e.peBlue = level;
+    if (i < 64)
+      e.peRed = level;
+    else if (i < 128)
+      e.peGreen = level;
+    else if (i < 192)
+      e.peBlue = level;
+    else
+      e.peRed = e.peGreen = e.peBlue = level;
   }
   return p;
 }
@@ -73,7 +77,9 @@ HDC_T New_DC(SURFACE* surface, int screen) {
   return nullptr;
 }
 
-int Valid(HDC_T dc) { return dc >= contexts && dc < contexts + 8 && dc->in_use; }
+int Valid(HDC_T dc) {
+  return dc >= contexts && dc < contexts + 8 && dc->in_use;
+}
 
 const PALETTE_ENTRY* Palette_For(const SURFACE* surface) {
   return surface == &fallback_screen ? kStartupPalette.entries : Display_Shown_Palette();
@@ -104,11 +110,17 @@ void Show(SURFACE* surface) {
 }  // namespace
 
 // ---- Shared with the other platform files ---------------------------------
-const PALETTE_ENTRY* Gdi_Startup_Palette() { return kStartupPalette.entries; }
+const PALETTE_ENTRY* Gdi_Startup_Palette() {
+  return kStartupPalette.entries;
+}
 
-HDC_T Gdi_Create_Surface_DC(SURFACE* surface) { return surface ? New_DC(surface, 0) : nullptr; }
+HDC_T Gdi_Create_Surface_DC(SURFACE* surface) {
+  return surface ? New_DC(surface, 0) : nullptr;
+}
 
-SURFACE* Gdi_DC_Surface(HDC_T dc) { return Valid(dc) ? dc->surface : nullptr; }
+SURFACE* Gdi_DC_Surface(HDC_T dc) {
+  return Valid(dc) ? dc->surface : nullptr;
+}
 
 void Gdi_Free_DC(HDC_T dc) {
   if (Valid(dc)) dc->in_use = 0;
@@ -177,8 +189,10 @@ int Gdi_Text_Out(HDC_T dc, int x, int y, const char* text, int length) {
       for (int col = 0; col < FONT_CELL_WIDTH; ++col) {
         const int64_t px = cell_x + col;
         if (px < 0 || px >= s->width) continue;
-        if (glyph[row] & (0x80 >> col)) line[px] = ink;
-        else if (opaque) line[px] = paper;
+        if (glyph[row] & (0x80 >> col))
+          line[px] = ink;
+        else if (opaque)
+          line[px] = paper;
       }
     }
   }

@@ -1,10 +1,11 @@
 // The input service: the system keyboard (fed by the host's key events), the
 // system mouse (the host reports no mouse, so it reads still) and the host's
 // joysticks, each read into the state layouts of platform/input.h.
+#include "platform/input.h"
+
 #include <cstring>
 
 #include "platform/host.h"
-#include "platform/input.h"
 #include "platform/platform_internal.h"
 
 struct INPUT_SYSTEM {
@@ -56,10 +57,14 @@ int Joystick_Index(const DEVICE_GUID& guid) {
 
 uint32_t State_Size(int format) {
   switch (format) {
-    case DATA_FORMAT_KEYBOARD: return 256;
-    case DATA_FORMAT_MOUSE: return sizeof(MOUSE_STATE);
-    case DATA_FORMAT_JOYSTICK: return sizeof(JOYSTICK_STATE);
-    default: return 0;
+    case DATA_FORMAT_KEYBOARD:
+      return 256;
+    case DATA_FORMAT_MOUSE:
+      return sizeof(MOUSE_STATE);
+    case DATA_FORMAT_JOYSTICK:
+      return sizeof(JOYSTICK_STATE);
+    default:
+      return 0;
   }
 }
 
@@ -92,10 +97,9 @@ int Check_Readable(INPUT_DEVICE* device, uint32_t size) {
 
 int Read_Joystick(INPUT_DEVICE* device, JOYSTICK_STATE* state) {
   HOST_JOYSTICK_STATE host{};
-  if (!Host_Joystick_Read(device->joystick_index, &host)) {
-    device->acquired = 0;  // unplugged: it has to be acquired again
-    return INPUT_ERR_INPUT_LOST;
-  }
+  // Unplugged: reads fail while it is away and go on when one is plugged in
+  // again, without acquiring anew (the game never does).
+  if (!Host_Joystick_Read(device->joystick_index, &host)) return INPUT_ERR_INPUT_LOST;
   if (state) {
     std::memset(state, 0, sizeof *state);
     state->lX = Scale_Axis(host.x, device->range_min[0], device->range_max[0]);

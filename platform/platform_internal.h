@@ -14,8 +14,8 @@ struct SURFACE {
   int width, height, pitch;
   uint32_t caps;
   int refs;
-  int locked;   // a lock is held
-  int dc_out;   // device contexts handed out and not yet released
+  int locked;  // a lock is held
+  int dc_out;  // device contexts handed out and not yet released
   int has_key;
   COLOR_KEY key;
   CLIPPER* clipper;      // holds a reference

@@ -14,11 +14,12 @@
 //   WM_QUIT, which the frame loop sees). From then on the keyboard reads
 //   DIK_ESCAPE held, whatever the focus, because the title and about screens
 //   poll only the keyboard and must end too; and flips no longer wait.
+#include "platform/window.h"
+
 #include <cstring>
 
 #include "platform/host.h"
 #include "platform/platform_internal.h"
-#include "platform/window.h"
 
 struct WINDOW {
   WINDOW_PROC proc;
@@ -57,12 +58,20 @@ void Platform_Set_Screen_Size(int width, int height) {
   ws.screen_width = width;
   ws.screen_height = height;
 }
-int Platform_Window_Focused() { return ws.focused; }
-int Platform_Window_Minimized() { return ws.minimized; }
-int Platform_Window_Closed() { return ws.closed; }
+int Platform_Window_Focused() {
+  return ws.focused;
+}
+int Platform_Window_Minimized() {
+  return ws.minimized;
+}
+int Platform_Window_Closed() {
+  return ws.closed;
+}
 
 // ---- Host events ----------------------------------------------------------
-void Platform_On_Key(int scan_code, int down) { Input_Host_Key(scan_code, down); }
+void Platform_On_Key(int scan_code, int down) {
+  Input_Host_Key(scan_code, down);
+}
 
 void Platform_On_Focus(int focused) {
   int was = ws.focused;
@@ -76,7 +85,9 @@ void Platform_On_Minimized(int minimized) {
   if (was && !ws.minimized) ws.paint_pending = 1;
 }
 
-void Platform_On_Close() { Close_Window(); }
+void Platform_On_Close() {
+  Close_Window();
+}
 
 // ---- Class and window -----------------------------------------------------
 int Win_Register_Class(const WINDOW_CLASS* window_class) {
@@ -90,9 +101,9 @@ int Win_Register_Class(const WINDOW_CLASS* window_class) {
   return 1;
 }
 
-HWND_T Win_Create_Window(uint32_t ex_style, const char* class_name, const char* title, uint32_t style,
-                         int x, int y, int width, int height, HWND_T parent, void* menu,
-                         HINSTANCE_T instance, void* param) {
+HWND_T Win_Create_Window(uint32_t ex_style, const char* class_name, const char* title, uint32_t style, int x,
+                         int y, int width, int height, HWND_T parent, void* menu, HINSTANCE_T instance,
+                         void* param) {
   if (!ws.class_registered || ws.window_created || !class_name) return nullptr;
   if (std::strcmp(class_name, ws.class_name) != 0) return nullptr;
   if (!Host_Open_Window(title ? title : "")) return nullptr;
@@ -144,7 +155,9 @@ int Win_Peek_Message(MSG* msg, HWND_T window, unsigned filter_min, unsigned filt
   return 0;
 }
 
-int Win_Translate_Message(const MSG* msg) { return 0; }  // no character messages
+int Win_Translate_Message(const MSG* msg) {
+  return 0;
+}  // no character messages
 
 long Win_Dispatch_Message(const MSG* msg) {
   if (!msg || msg->message == WM_QUIT || !ws.window_created || msg->window != &ws.window) return 0;
@@ -170,10 +183,14 @@ void* Win_Begin_Paint(HWND_T window, PAINT_RECORD* paint) {
   return paint;
 }
 
-int Win_End_Paint(HWND_T window, const PAINT_RECORD* paint) { return window == &ws.window && paint; }
+int Win_End_Paint(HWND_T window, const PAINT_RECORD* paint) {
+  return window == &ws.window && paint;
+}
 
 // ---- Time -----------------------------------------------------------------
-uint32_t Win_Get_Tick_Count() { return Host_Ticks(); }
+uint32_t Win_Get_Tick_Count() {
+  return Host_Ticks();
+}
 
 void Win_Sleep_Seconds(unsigned seconds) {
   for (unsigned i = 0; i < seconds; ++i) Host_Sleep_Ms(1000);

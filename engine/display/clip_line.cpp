@@ -29,7 +29,9 @@ int Region_Code(int x, int y) {
 }
 
 // Truncation of n + 0.5 toward zero: n itself when n >= 0, n + 1 below.
-int Round_Half(int n) { return n < 0 ? n + 1 : n; }
+int Round_Half(int n) {
+  return n < 0 ? n + 1 : n;
+}
 
 // Moves (xc, yc), starting at (x, y), onto the edge its code names, along the
 // line towards (x_other, y_other). `round_single` applies the rounding to the
@@ -70,7 +72,8 @@ void Cut_Point(int code, int x, int y, int x_other, int y_other, bool round_sing
       // A corner point first meets the horizontal edge; when that cut falls
       // beside the rectangle the vertical edge is the one it crosses.
       cut_horizontal((code & CLIP_CODE_N) ? min_clip_y : max_clip_y, true);
-      if (xc < min_clip_x || xc > max_clip_x) cut_vertical((code & CLIP_CODE_E) ? max_clip_x : min_clip_x, true);
+      if (xc < min_clip_x || xc > max_clip_x)
+        cut_vertical((code & CLIP_CODE_E) ? max_clip_x : min_clip_x, true);
       break;
   }
 }
@@ -100,7 +103,8 @@ int Clip_Line(int& x1, int& y1, int& x2, int& y2) {
   return 1;
 }
 
-int Draw_Clip_Line(int x0, int y0, int x1, int y1, unsigned char color, unsigned char* dest_buffer, int lpitch) {
+int Draw_Clip_Line(int x0, int y0, int x1, int y1, unsigned char color, unsigned char* dest_buffer,
+                   int lpitch) {
   int cxs = x0, cys = y0, cxe = x1, cye = y1;
   if (Clip_Line(cxs, cys, cxe, cye)) Draw_Line(cxs, cys, cxe, cye, color, dest_buffer, lpitch);
   return 1;

@@ -34,9 +34,9 @@ constexpr int kFlipAttempts = 64;
 
 int DD_Init(int width, int height, int bpp) {
   if (Display_Create(&lpdd) != DISPLAY_OK) return 0;
-  if (Display_Set_Cooperative_Level(lpdd, main_window_handle,
-                                    DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_EXCLUSIVE |
-                                        DDSCL_ALLOWMODEX) != DISPLAY_OK)
+  if (Display_Set_Cooperative_Level(
+          lpdd, main_window_handle,
+          DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_EXCLUSIVE | DDSCL_ALLOWMODEX) != DISPLAY_OK)
     return 0;
   if (Display_Set_Mode(lpdd, width, height, bpp) != DISPLAY_OK) return 0;
 
@@ -71,8 +71,8 @@ int DD_Init(int width, int height, int bpp) {
     entry.peFlags = PC_NOCOLLAPSE;
   }
 
-  if (Display_Create_Palette(lpdd, DDPCAPS_8BIT | DDPCAPS_INITIALIZE | DDPCAPS_ALLOW256, palette,
-                             &lpddpal) != DISPLAY_OK)
+  if (Display_Create_Palette(lpdd, DDPCAPS_8BIT | DDPCAPS_INITIALIZE | DDPCAPS_ALLOW256, palette, &lpddpal) !=
+      DISPLAY_OK)
     return 0;
   if (Surface_Set_Palette(lpddsprimary, lpddpal) != DISPLAY_OK) return 0;
 
@@ -92,7 +92,8 @@ int DD_Shutdown() {
 
 void DD_Fill_Clip_Region(REGION_DATA* region, int num_rects, const RECT* clip_list) {
   size_t rect_bytes = sizeof(RECT) * static_cast<size_t>(num_rects);
-  if (rect_bytes) memcpy(reinterpret_cast<unsigned char*>(region) + sizeof(REGION_HEADER), clip_list, rect_bytes);
+  if (rect_bytes)
+    memcpy(reinterpret_cast<unsigned char*>(region) + sizeof(REGION_HEADER), clip_list, rect_bytes);
 
   REGION_HEADER& header = region->header;
   header.size = sizeof(REGION_HEADER);
@@ -121,7 +122,8 @@ CLIPPER* DD_Attach_Clipper(SURFACE* lpdds, int num_rects, const RECT* clip_list)
   if (!region) return nullptr;
   DD_Fill_Clip_Region(region, num_rects, clip_list);
 
-  if (Clipper_Set_Clip_List(clipper, region, 0) != DISPLAY_OK || Surface_Set_Clipper(lpdds, clipper) != DISPLAY_OK) {
+  if (Clipper_Set_Clip_List(clipper, region, 0) != DISPLAY_OK ||
+      Surface_Set_Clipper(lpdds, clipper) != DISPLAY_OK) {
     free(region);
     return nullptr;
   }

@@ -5,9 +5,13 @@
 
 uint32_t start_clock_count = 0;
 
-uint32_t Get_Clock() { return Win_Get_Tick_Count(); }
+uint32_t Get_Clock() {
+  return Win_Get_Tick_Count();
+}
 
-uint32_t Start_Clock() { return start_clock_count = Get_Clock(); }
+uint32_t Start_Clock() {
+  return start_clock_count = Get_Clock();
+}
 
 uint32_t Wait_Clock(uint32_t count) {
   // Unsigned difference: a wrap of the counter between start and now still

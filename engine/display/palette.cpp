@@ -106,6 +106,10 @@ int Load_Palette_From_File(const char* filename, PALETTE_ENTRY* palette) {
   return 1;
 }
 
-int Blink_Colors() { return 1; }
+int Blink_Colors() {
+  return 1;
+}
 
-int Screen_Transition() { return 1; }
+int Screen_Transition() {
+  return 1;
+}

@@ -14,8 +14,12 @@ namespace {
 // 12 ms between the steps of every paced effect.
 constexpr uint32_t kStepMs = 12;
 
-uint8_t Rise(uint8_t channel, int by) { return channel + by > 255 ? 255 : static_cast<uint8_t>(channel + by); }
-uint8_t Drop(uint8_t channel, int by) { return channel < by ? 0 : static_cast<uint8_t>(channel - by); }
+uint8_t Rise(uint8_t channel, int by) {
+  return channel + by > 255 ? 255 : static_cast<uint8_t>(channel + by);
+}
+uint8_t Drop(uint8_t channel, int by) {
+  return channel < by ? 0 : static_cast<uint8_t>(channel - by);
+}
 
 // One fade step: the working copy changed entry by entry, shown, then paced.
 template <typename Change>

@@ -25,7 +25,9 @@ constexpr uint32_t kInputVersion = 0x0500;
 
 }  // namespace
 
-int DInput_Init() { return Input_Create(main_instance, kInputVersion, &lpdi) == INPUT_OK ? 1 : 0; }
+int DInput_Init() {
+  return Input_Create(main_instance, kInputVersion, &lpdi) == INPUT_OK ? 1 : 0;
+}
 
 void DInput_Shutdown() {
   if (lpdi) Input_Release(lpdi);
@@ -33,7 +35,8 @@ void DInput_Shutdown() {
 
 int DI_Init_Keyboard() {
   if (Input_Create_Device(lpdi, &GUID_SysKeyboard, &lpdikey) != INPUT_OK) return 0;
-  if (Device_Set_Cooperative_Level(lpdikey, main_window_handle, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND) != INPUT_OK)
+  if (Device_Set_Cooperative_Level(lpdikey, main_window_handle, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND) !=
+      INPUT_OK)
     return 0;
   if (Device_Set_Data_Format(lpdikey, DATA_FORMAT_KEYBOARD) != INPUT_OK) return 0;
   if (Device_Acquire(lpdikey) != INPUT_OK) return 0;

@@ -35,7 +35,8 @@ int Destroy_Bitmap(BITMAP_IMAGE_TYP* image) {
 }
 
 int Load_Image_Bitmap(BITMAP_IMAGE_TYP* image, BITMAP_FILE_TAG* bitmap, int cx, int cy, int mode) {
-  if (image == nullptr || bitmap == nullptr || image->buffer == nullptr || bitmap->buffer == nullptr) return 0;
+  if (image == nullptr || bitmap == nullptr || image->buffer == nullptr || bitmap->buffer == nullptr)
+    return 0;
   const int64_t file_width = bitmap->bitmapinfoheader.biWidth;
   const int64_t file_height = bitmap->bitmapinfoheader.biHeight;
   const int64_t width = image->width, height = image->height;
@@ -89,6 +90,10 @@ int Draw_Bitmap(BITMAP_IMAGE_TYP* source_bitmap, unsigned char* dest_buffer, int
   return 1;
 }
 
-int Scroll_Bitmap() { return 1; }
+int Scroll_Bitmap() {
+  return 1;
+}
 
-int Copy_Bitmap() { return 1; }
+int Copy_Bitmap() {
+  return 1;
+}

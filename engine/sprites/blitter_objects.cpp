@@ -60,7 +60,7 @@ int Create_BOB(BOB_TYP* bob, int x, int y, int width, int height, int num_frames
   Write_Error("\nCreate BOB %d", bob->width_fill);
 
   // The record holds at most MAX_BOB_FRAMES surfaces.
-  if (num_frames < 0 || num_frames > MAX_BOB_FRAMES) return 0;
+  if (num_frames > MAX_BOB_FRAMES) return 0;
   for (int frame = 0; frame < num_frames; ++frame) {
     SURFACE_DESC desc{};
     desc.flags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
@@ -285,4 +285,6 @@ int Collision_BOBS(BOB_TYP* bob1, BOB_TYP* bob2) {
   return llabs(cx2 - cx1) < w1 + w2 && llabs(cy2 - cy1) < h1 + h2 ? 1 : 0;
 }
 
-int Scroll_BOB() { return 1; }
+int Scroll_BOB() {
+  return 1;
+}

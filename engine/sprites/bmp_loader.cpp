@@ -43,11 +43,12 @@ bool Check_Layout(const BITMAPINFOHEADER& info, long file_size, PIXEL_LAYOUT* la
   if (file_size < headers) return false;  // also: no room for the colour table
   if (layout->image_bytes > file_size - headers) return false;
 
-  // Widths and heights are below 2^31, so these products fit in 64 bits.
+  // The rows must fit in the block. Compared by division: row bytes (up to
+  // 3 * 2^31) times height (up to 2^31) can pass even 64 bits.
+  if (layout->row_bytes > layout->image_bytes / layout->height) return false;
   int64_t rows = layout->row_bytes * layout->height;
-  if (rows > layout->image_bytes) return false;
-  // The row flip and the consumers index the block with ints.
-  // (The 16-bit copy of a 24-bit file is smaller than its rows.)
+  // The row flip and the consumers index the block with ints. (The 16-bit
+  // copy of a 24-bit file is smaller than its rows.)
   if (rows > INT_MAX || layout->image_bytes > INT_MAX) return false;
 
   // Rows are stored unpadded; a block that is exactly the size of rows padded
@@ -59,7 +60,9 @@ bool Check_Layout(const BITMAPINFOHEADER& info, long file_size, PIXEL_LAYOUT* la
   return true;
 }
 
-bool Read_Exactly(FILE* fp, void* out, size_t bytes) { return fread(out, 1, bytes, fp) == bytes; }
+bool Read_Exactly(FILE* fp, void* out, size_t bytes) {
+  return fread(out, 1, bytes, fp) == bytes;
+}
 
 void Drop_Pixels(BITMAP_FILE_TAG* bitmap) {
   free(bitmap->buffer);

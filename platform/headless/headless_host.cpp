@@ -69,7 +69,8 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
   const size_t bytes = static_cast<size_t>(width) * height;
   if (h.frame.size() < bytes) h.frame.resize(bytes);
   for (int y = 0; y < height; ++y)
-    std::memcpy(h.frame.data() + static_cast<size_t>(y) * width, pixels + static_cast<size_t>(y) * pitch, width);
+    std::memcpy(h.frame.data() + static_cast<size_t>(y) * width, pixels + static_cast<size_t>(y) * pitch,
+                width);
   h.frame_width = width;
   h.frame_height = height;
   std::memcpy(h.frame_palette, palette, sizeof h.frame_palette);
@@ -77,7 +78,9 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
   if (h.present_hook) h.present_hook(h.present_count, h.present_context);
 }
 
-void Host_Show_Cursor(int show) { h.cursor_visible = show ? 1 : 0; }
+void Host_Show_Cursor(int show) {
+  h.cursor_visible = show ? 1 : 0;
+}
 
 void Host_Pump_Events() {
   ++h.pump_count;
@@ -104,16 +107,22 @@ void Host_Pump_Events() {
   }
 }
 
-uint32_t Host_Ticks() { return h.ticks++; }
+uint32_t Host_Ticks() {
+  return h.ticks++;
+}
 
 void Host_Sleep_Ms(uint32_t ms) {
   h.ticks += ms;
   h.slept_ms += ms;
 }
 
-void Host_Wait_Vertical_Blank() { h.ticks += 16; }
+void Host_Wait_Vertical_Blank() {
+  h.ticks += 16;
+}
 
-int Host_Joystick_Count() { return h.joystick_present ? 1 : 0; }
+int Host_Joystick_Count() {
+  return h.joystick_present ? 1 : 0;
+}
 
 void Host_Joystick_Name(int index, char* name, int capacity) {
   if (!name || capacity <= 0) return;
@@ -153,6 +162,7 @@ void Headless_Reset() {
   h.cursor_visible = 1;
   h.window_open = 0;
   h.title[0] = 0;
+  Headless_Audio_Reset();
 }
 
 void Headless_Set_Desktop(int width, int height) {
@@ -160,19 +170,33 @@ void Headless_Set_Desktop(int width, int height) {
   h.desktop_height = height;
 }
 
-void Headless_Set_Ticks(uint32_t ticks) { h.ticks = ticks; }
-uint32_t Headless_Peek_Ticks() { return h.ticks; }
-uint64_t Headless_Slept_Ms() { return h.slept_ms; }
+void Headless_Set_Ticks(uint32_t ticks) {
+  h.ticks = ticks;
+}
+uint32_t Headless_Peek_Ticks() {
+  return h.ticks;
+}
+uint64_t Headless_Slept_Ms() {
+  return h.slept_ms;
+}
 
-void Headless_Key(int scan_code, int down) { Platform_On_Key(scan_code, down); }
+void Headless_Key(int scan_code, int down) {
+  Platform_On_Key(scan_code, down);
+}
 
 void Headless_Release_All_Keys() {
   for (int code = 0; code < 256; ++code) Platform_On_Key(code, 0);
 }
 
-void Headless_Set_Focus(int focused) { Queue(EVENT_FOCUS, focused ? 1 : 0); }
-void Headless_Set_Minimized(int minimized) { Queue(EVENT_MINIMIZED, minimized ? 1 : 0); }
-void Headless_Request_Close() { Queue(EVENT_CLOSE, 0); }
+void Headless_Set_Focus(int focused) {
+  Queue(EVENT_FOCUS, focused ? 1 : 0);
+}
+void Headless_Set_Minimized(int minimized) {
+  Queue(EVENT_MINIMIZED, minimized ? 1 : 0);
+}
+void Headless_Request_Close() {
+  Queue(EVENT_CLOSE, 0);
+}
 
 void Headless_Set_Joystick(int present, const char* name) {
   h.joystick_present = present ? 1 : 0;
@@ -207,6 +231,12 @@ HEADLESS_FRAME Headless_Last_Frame() {
   return frame;
 }
 
-int Headless_Present_Count() { return h.present_count; }
-int Headless_Cursor_Visible() { return h.cursor_visible; }
-const char* Headless_Window_Title() { return h.window_open ? h.title : nullptr; }
+int Headless_Present_Count() {
+  return h.present_count;
+}
+int Headless_Cursor_Visible() {
+  return h.cursor_visible;
+}
+const char* Headless_Window_Title() {
+  return h.window_open ? h.title : nullptr;
+}

@@ -32,7 +32,8 @@ int Sdl_Start_Video() {
     std::fprintf(stderr, "Vortrel: no joysticks: %s\n", SDL_GetError());
   std::atexit(SDL_Quit);  // the game ends through exit(); give the screen back then
   SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refresh_period = 1.0 / mode.refresh_rate;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+    refresh_period = 1.0 / mode.refresh_rate;
   counter_frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   refresh_origin = SDL_GetPerformanceCounter();
   video_started = 1;
@@ -74,10 +75,17 @@ void Host_Pump_Events() {
         break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_GAINED: Platform_On_Focus(1); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: Platform_On_Focus(0); break;
-          case SDL_WINDOWEVENT_MINIMIZED: Platform_On_Minimized(1); break;
-          default: break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Platform_On_Focus(1);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            Platform_On_Focus(0);
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            Platform_On_Minimized(1);
+            break;
+          default:
+            break;
         }
         // Some window managers restore without saying so: any sign of life
         // on a window that is no longer minimised ends the pause.
@@ -105,9 +113,13 @@ void Host_Pump_Events() {
   }
 }
 
-uint32_t Host_Ticks() { return SDL_GetTicks(); }
+uint32_t Host_Ticks() {
+  return SDL_GetTicks();
+}
 
-void Host_Sleep_Ms(uint32_t ms) { SDL_Delay(ms); }
+void Host_Sleep_Ms(uint32_t ms) {
+  SDL_Delay(ms);
+}
 
 // Sleeps to the next refresh boundary (the last fraction of a millisecond
 // by watching the counter, as SDL_Delay works in whole milliseconds).

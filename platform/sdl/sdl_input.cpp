@@ -145,7 +145,9 @@ struct Stick {
 };
 Stick stick{nullptr, nullptr, -1};
 
-int Stick_Open() { return stick.pad || stick.raw; }
+int Stick_Open() {
+  return stick.pad || stick.raw;
+}
 
 void Stick_Close() {
   if (stick.pad) SDL_GameControllerClose(stick.pad);

@@ -62,8 +62,9 @@ void Redraw() {
 int Sdl_Video_Open(const char* title) {
   int width = 0, height = 0;
   Host_Desktop_Size(&width, &height);
-  v.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  v.window =
+      SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!v.window) {
     std::fprintf(stderr, "Vortrel: cannot open the window: %s\n", SDL_GetError());
     return 0;
@@ -92,7 +93,8 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
   if (!v.renderer || width <= 0 || height <= 0) return;
   if (!v.texture || v.texture_width != width || v.texture_height != height) {
     if (v.texture) SDL_DestroyTexture(v.texture);
-    v.texture = SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    v.texture =
+        SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!v.texture) return;
     SDL_SetTextureScaleMode(v.texture, SDL_ScaleModeNearest);
     v.texture_width = width;

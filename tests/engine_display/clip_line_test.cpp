@@ -32,17 +32,14 @@ TEST_P(ClipLineTest, CutsOrRejects) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, ClipLineTest,
     ::testing::Values(
-        ClipCase{-100, 240, 700, 240, 1, 0, 240, 639, 240},
-        ClipCase{320, -50, 320, 600, 1, 320, 0, 320, 479},
+        ClipCase{-100, 240, 700, 240, 1, 0, 240, 639, 240}, ClipCase{320, -50, 320, 600, 1, 320, 0, 320, 479},
         ClipCase{-10, -10, 100, 100, 1, 0, 0, 100, 100},
         // The top-edge cut lands at x 684, beside the rectangle: the right edge is used.
         ClipCase{700, -20, 600, 100, 1, 639, 53, 600, 100},
         // First point below-left: the bottom cut (-93, rounded to -92) misses, the left one holds.
-        ClipCase{-100, 500, 100, -100, 1, 0, 200, 67, 0},
-        ClipCase{10, 10, 20, 20, 1, 10, 10, 20, 20},
+        ClipCase{-100, 500, 100, -100, 1, 0, 200, 67, 0}, ClipCase{10, 10, 20, 20, 1, 10, 10, 20, 20},
         // Both beyond one edge.
-        ClipCase{-1, 0, -1, 479, 0, -1, 0, -1, 479},
-        ClipCase{650, 240, 700, 300, 0, 650, 240, 700, 300},
+        ClipCase{-1, 0, -1, 479, 0, -1, 0, -1, 479}, ClipCase{650, 240, 700, 300, 0, 650, 240, 700, 300},
         ClipCase{-5, -5, -1, -100, 0, -5, -5, -1, -100},
         // Passes the corner outside: the cuts fall off the rectangle.
         ClipCase{-10, 5, 5, -10, 0, -10, 5, 5, -10},

@@ -48,8 +48,8 @@ struct RampEntry {
 
 TEST_F(DisplayTest, StartupPaletteIsFourRampsOnScreen) {
   const RampEntry expected[] = {
-      {0, {0, 0, 0, 4}},     {1, {4, 0, 0, 4}},       {63, {252, 0, 0, 4}}, {64, {0, 0, 0, 4}},
-      {127, {0, 252, 0, 4}}, {128, {0, 0, 0, 4}},     {191, {0, 0, 252, 4}}, {192, {0, 0, 0, 4}},
+      {0, {0, 0, 0, 4}},      {1, {4, 0, 0, 4}},         {63, {252, 0, 0, 4}},  {64, {0, 0, 0, 4}},
+      {127, {0, 252, 0, 4}},  {128, {0, 0, 0, 4}},       {191, {0, 0, 252, 4}}, {192, {0, 0, 0, 4}},
       {200, {32, 32, 32, 4}}, {255, {252, 252, 252, 4}},
   };
   PALETTE_ENTRY hardware[256];
@@ -133,8 +133,9 @@ TEST_P(LockPairTest, UnlockWithoutLockFailsAndDoesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Surfaces, LockPairTest,
-                         ::testing::Values(LockPair{"primary", DD_Lock_Primary_Surface, DD_Unlock_Primary_Surface,
-                                                    &primary_buffer, &primary_lpitch},
+                         ::testing::Values(LockPair{"primary", DD_Lock_Primary_Surface,
+                                                    DD_Unlock_Primary_Surface, &primary_buffer,
+                                                    &primary_lpitch},
                                            LockPair{"back", DD_Lock_Back_Surface, DD_Unlock_Back_Surface,
                                                     &back_buffer, &back_lpitch}),
                          [](const ::testing::TestParamInfo<LockPair>& info) { return info.param.name; });

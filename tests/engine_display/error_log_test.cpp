@@ -3,17 +3,18 @@
 #include "engine/display/error_log.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
 namespace {
 
 // Short and unique per test process (each test runs in its own).
-std::string Temp_Path(const char* name) { return ::testing::TempDir() + std::to_string(getpid()) + name; }
+std::string Temp_Path(const char* name) {
+  return ::testing::TempDir() + std::to_string(getpid()) + name;
+}
 
 std::string Read_File(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

@@ -43,15 +43,14 @@ TEST_P(WaitClockTest, EndsAtTheFirstReadingPastTheCountAndReturnsAFreshOne) {
   EXPECT_GE(returned - start_clock_count, c.count);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WaitClockTest,
-    ::testing::Values(WaitCase{"ZeroReturnsAfterOneReading", 100, 101, 0, 2},
-                      WaitCase{"WorkTookLonger", 1000, 1100, 30, 2},
-                      // The loop reads 1001..1030, then returns 1031.
-                      WaitCase{"WaitsOutTheRest", 1000, 1001, 30, 31},
-                      // 2^32 - 16 to 16 across the wrap is 32 ms.
-                      WaitCase{"WrapCountsAsElapsed", 0xFFFFFFF0u, 16, 30, 2},
-                      WaitCase{"WrapThenWaits", 0xFFFFFFF0u, 16, 40, 10}),
-    [](const ::testing::TestParamInfo<WaitCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, WaitClockTest,
+                         ::testing::Values(WaitCase{"ZeroReturnsAfterOneReading", 100, 101, 0, 2},
+                                           WaitCase{"WorkTookLonger", 1000, 1100, 30, 2},
+                                           // The loop reads 1001..1030, then returns 1031.
+                                           WaitCase{"WaitsOutTheRest", 1000, 1001, 30, 31},
+                                           // 2^32 - 16 to 16 across the wrap is 32 ms.
+                                           WaitCase{"WrapCountsAsElapsed", 0xFFFFFFF0u, 16, 30, 2},
+                                           WaitCase{"WrapThenWaits", 0xFFFFFFF0u, 16, 40, 10}),
+                         [](const ::testing::TestParamInfo<WaitCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/display/palette.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "tests/engine_display/display_fixture.h"
 
 namespace {
 
 // Short and unique per test process (each test runs in its own).
-std::string Temp_Path(const char* name) { return ::testing::TempDir() + std::to_string(getpid()) + name; }
+std::string Temp_Path(const char* name) {
+  return ::testing::TempDir() + std::to_string(getpid()) + name;
+}
 
 std::string Read_File(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -31,7 +32,9 @@ void Write_File(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-bool Same(const PALETTE_ENTRY& a, const PALETTE_ENTRY& b) { return memcmp(&a, &b, sizeof(a)) == 0; }
+bool Same(const PALETTE_ENTRY& a, const PALETTE_ENTRY& b) {
+  return memcmp(&a, &b, sizeof(a)) == 0;
+}
 
 PALETTE_ENTRY Hardware_Entry(int index) {
   PALETTE_ENTRY entry = {};
@@ -57,7 +60,8 @@ TEST_F(DisplayTest, EntryReadsComeFromTheCopyNotTheHardware) {
 TEST_F(DisplayTest, SetPaletteSetsAllEntriesAndSaveCopiesThemOut) {
   PALETTE_ENTRY mine[256];
   for (int index = 0; index < 256; index++)
-    mine[index] = {static_cast<uint8_t>(index), static_cast<uint8_t>(255 - index), static_cast<uint8_t>(index * 7), 0};
+    mine[index] = {static_cast<uint8_t>(index), static_cast<uint8_t>(255 - index),
+                   static_cast<uint8_t>(index * 7), 0};
   EXPECT_EQ(Set_Palette(mine), 1);
   PALETTE_ENTRY hardware[256], saved[256];
   Palette_Get_Entries(lpddpal, 0, 0, 256, hardware);
@@ -130,7 +134,8 @@ TEST_P(LoadPaletteTest, ReadsWhatThereIsAndKeepsTheRest) {
   PALETTE_ENTRY loaded[256];
   memset(loaded, 0x77, sizeof(loaded));
   EXPECT_EQ(Load_Palette_From_File(path.c_str(), loaded), 1);
-  for (int index = 0; index < c.entries_read; index++) EXPECT_TRUE(Same(loaded[index], c.expected[index])) << index;
+  for (int index = 0; index < c.entries_read; index++)
+    EXPECT_TRUE(Same(loaded[index], c.expected[index])) << index;
   PALETTE_ENTRY untouched;
   memset(&untouched, 0x77, sizeof(untouched));
   for (int index = c.entries_read; index < 256; index++) ASSERT_TRUE(Same(loaded[index], untouched)) << index;
@@ -150,14 +155,15 @@ std::vector<PALETTE_ENTRY> Ten_Entries() {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadPaletteTest,
-    ::testing::Values(LoadCase{"TenRecords", Ten_Records(), 10, Ten_Entries()},
-                      // Each number keeps its low 8 bits.
-                      LoadCase{"LowEightBits", "\n300 256 -1 255\n-256 511 1000 7", 2,
-                               {{44, 0, 255, 255}, {0, 255, 232, 7}}},
-                      // Any white space between the numbers.
-                      LoadCase{"AnyWhiteSpace", "  1\t2\n\n3     4 5\r\n6 7 8", 2, {{1, 2, 3, 4}, {5, 6, 7, 8}}},
-                      LoadCase{"StopsAtSomethingElse", "\n9 8 7 6\nnot a palette 1 2 3 4", 1, {{9, 8, 7, 6}}},
-                      LoadCase{"Empty", "", 0, {}}),
+    ::testing::Values(
+        LoadCase{"TenRecords", Ten_Records(), 10, Ten_Entries()},
+        // Each number keeps its low 8 bits.
+        LoadCase{
+            "LowEightBits", "\n300 256 -1 255\n-256 511 1000 7", 2, {{44, 0, 255, 255}, {0, 255, 232, 7}}},
+        // Any white space between the numbers.
+        LoadCase{"AnyWhiteSpace", "  1\t2\n\n3     4 5\r\n6 7 8", 2, {{1, 2, 3, 4}, {5, 6, 7, 8}}},
+        LoadCase{"StopsAtSomethingElse", "\n9 8 7 6\nnot a palette 1 2 3 4", 1, {{9, 8, 7, 6}}},
+        LoadCase{"Empty", "", 0, {}}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
 TEST(PaletteFileTest, FilesThatCannotBeOpenedFail) {

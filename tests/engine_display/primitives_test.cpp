@@ -39,15 +39,26 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, DrawLineTest,
     ::testing::Values(
         // x-major: the row steps only once the error has passed dx.
-        LineCase{0, 0, 10, 5, {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 2}, {6, 2}, {7, 3}, {8, 3}, {9, 4}, {10, 4}}},
+        LineCase{0,
+                 0,
+                 10,
+                 5,
+                 {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 2}, {6, 2}, {7, 3}, {8, 3}, {9, 4}, {10, 4}}},
         // y-major: the column steps as soon as the error is positive.
-        LineCase{0, 0, 5, 10, {{0, 0}, {1, 1}, {1, 2}, {2, 3}, {2, 4}, {3, 5}, {3, 6}, {4, 7}, {4, 8}, {5, 9}, {5, 10}}},
+        LineCase{0,
+                 0,
+                 5,
+                 10,
+                 {{0, 0}, {1, 1}, {1, 2}, {2, 3}, {2, 4}, {3, 5}, {3, 6}, {4, 7}, {4, 8}, {5, 9}, {5, 10}}},
         LineCase{0, 0, 3, 1, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
-        LineCase{0, 0, 4, 4, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}},
-        LineCase{30, 40, 30, 40, {{30, 40}}},
+        LineCase{0, 0, 4, 4, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}}, LineCase{30, 40, 30, 40, {{30, 40}}},
         LineCase{10, 20, 5, 20, {{5, 20}, {6, 20}, {7, 20}, {8, 20}, {9, 20}, {10, 20}}},
         // Upwards and leftwards: the same pixels as the mirrored line.
-        LineCase{10, 5, 0, 0, {{10, 5}, {9, 5}, {8, 5}, {7, 4}, {6, 4}, {5, 3}, {4, 3}, {3, 2}, {2, 2}, {1, 1}, {0, 1}}},
+        LineCase{10,
+                 5,
+                 0,
+                 0,
+                 {{10, 5}, {9, 5}, {8, 5}, {7, 4}, {6, 4}, {5, 3}, {4, 3}, {3, 2}, {2, 2}, {1, 1}, {0, 1}}},
         LineCase{100, 479, 100, 476, {{100, 476}, {100, 477}, {100, 478}, {100, 479}}}));
 
 TEST(DrawPixelTest, WritesTheLowByteAtRowTimesPitch) {
@@ -77,16 +88,16 @@ TEST_P(HLineTest, FillsTheClippedSpanOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HLineTest,
-                         ::testing::Values(SpanCase{700, -5, 0, 0, 639},    // swapped, clipped both sides
-                                           SpanCase{3, 9, 479, 3, 9},       // last row, 7 bytes: word + tail
-                                           SpanCase{12, 5, 17, 5, 12},      // swapped
-                                           SpanCase{5, 5, 10, 5, 5},        // one byte
-                                           SpanCase{8, 15, 200, 8, 15},     // two whole words
-                                           SpanCase{630, 650, 7, 630, 639}, // clipped right
-                                           SpanCase{0, 9, 480, 1, 0},       // row max_clip_y + 1
-                                           SpanCase{0, 9, -1, 1, 0},        // row above
-                                           SpanCase{640, 700, 7, 1, 0},     // right of the screen
-                                           SpanCase{-10, -1, 7, 1, 0}));    // left of the screen
+                         ::testing::Values(SpanCase{700, -5, 0, 0, 639},     // swapped, clipped both sides
+                                           SpanCase{3, 9, 479, 3, 9},        // last row, 7 bytes: word + tail
+                                           SpanCase{12, 5, 17, 5, 12},       // swapped
+                                           SpanCase{5, 5, 10, 5, 5},         // one byte
+                                           SpanCase{8, 15, 200, 8, 15},      // two whole words
+                                           SpanCase{630, 650, 7, 630, 639},  // clipped right
+                                           SpanCase{0, 9, 480, 1, 0},        // row max_clip_y + 1
+                                           SpanCase{0, 9, -1, 1, 0},         // row above
+                                           SpanCase{640, 700, 7, 1, 0},      // right of the screen
+                                           SpanCase{-10, -1, 7, 1, 0}));     // left of the screen
 
 class VLineTest : public ::testing::TestWithParam<SpanCase> {};
 
@@ -101,13 +112,13 @@ TEST_P(VLineTest, FillsTheClippedColumnOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VLineTest,
-                         ::testing::Values(SpanCase{10, 10, 3, 10, 10},     // one pixel
-                                           SpanCase{500, -3, 5, 0, 479},    // swapped, clipped both ends
+                         ::testing::Values(SpanCase{10, 10, 3, 10, 10},   // one pixel
+                                           SpanCase{500, -3, 5, 0, 479},  // swapped, clipped both ends
                                            SpanCase{470, 500, 639, 470, 479},
-                                           SpanCase{-20, -5, 9, 1, 0},      // both ends above
-                                           SpanCase{480, 600, 9, 1, 0},     // both ends below
-                                           SpanCase{0, 479, 640, 1, 0},     // right of the screen
-                                           SpanCase{0, 479, -1, 1, 0}));    // left of the screen
+                                           SpanCase{-20, -5, 9, 1, 0},    // both ends above
+                                           SpanCase{480, 600, 9, 1, 0},   // both ends below
+                                           SpanCase{0, 479, 640, 1, 0},   // right of the screen
+                                           SpanCase{0, 479, -1, 1, 0}));  // left of the screen
 
 // The pixels of a locked surface equal to `color`.
 Points Pixels_Of_Color(SURFACE* surface, uint8_t color) {

@@ -15,7 +15,9 @@
 
 namespace {
 
-int Sheet_Pixel(int x, int y) { return (x + 2 * y) & 0xFF; }
+int Sheet_Pixel(int x, int y) {
+  return (x + 2 * y) & 0xFF;
+}
 
 // An 8-bit file of the given size whose pixel (x, y) is Sheet_Pixel(x, y).
 BITMAP_FILE_TAG Load_Sheet(int width, int height) {
@@ -149,7 +151,9 @@ TEST(BitmapImages, CreateRefusesSizesWithoutPixels) {
 }
 
 // The pattern image of the clipping tests: no index 0, no two rows alike.
-int Pattern_Pixel(int x, int y) { return 1 + (x + 16 * y) % 255; }
+int Pattern_Pixel(int x, int y) {
+  return 1 + (x + 16 * y) % 255;
+}
 
 std::vector<uint8_t> Pattern16() {
   std::vector<uint8_t> pixels;

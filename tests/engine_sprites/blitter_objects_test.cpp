@@ -24,7 +24,9 @@ namespace {
 const int kBackground = 5;
 
 // Cell c of a sheet: index 0 in every column x % 7 == 3, otherwise 1..250.
-int Cell_Pixel(int cell, int x, int y) { return x % 7 == 3 ? 0 : 1 + (x + 3 * y + 50 * cell) % 250; }
+int Cell_Pixel(int cell, int x, int y) {
+  return x % 7 == 3 ? 0 : 1 + (x + 3 * y + 50 * cell) % 250;
+}
 
 // A sheet of `cells` cells of size x size side by side, loaded top row first.
 BITMAP_FILE_TAG Load_Sheet(int size, int cells) {
@@ -32,7 +34,8 @@ BITMAP_FILE_TAG Load_Sheet(int size, int cells) {
   std::vector<uint8_t> top_first;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < sheet_width; ++x) top_first.push_back(Cell_Pixel(x / size, x % size, y));
-  std::string path = bmp_fixture::Write_File("sheet.bmp", bmp_fixture::Make_Bmp8_Top_First(sheet_width, size, top_first));
+  std::string path =
+      bmp_fixture::Write_File("sheet.bmp", bmp_fixture::Make_Bmp8_Top_First(sheet_width, size, top_first));
   BITMAP_FILE_TAG sheet{};
   EXPECT_EQ(Load_Bitmap_File(&sheet, path.c_str()), 1);
   return sheet;
@@ -376,7 +379,8 @@ TEST(BlitterCollision, SixteenPixelRecordsMeetUpToElevenPixelsApart) {
   struct CASE {
     float bx, by;
     int hit;
-  } cases[] = {{11, 0, 1}, {12, 0, 0}, {0, 11, 1}, {0, 12, 0}, {-11, 0, 1}, {-12, 0, 0}, {11, 11, 1}, {11.9f, 0, 1}};
+  } cases[] = {{11, 0, 1},  {12, 0, 0},  {0, 11, 1},  {0, 12, 0},
+               {-11, 0, 1}, {-12, 0, 0}, {11, 11, 1}, {11.9f, 0, 1}};
   for (const CASE& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bx << ", " << c.by);
     Set_Pos_BOB(&b, c.bx, c.by);

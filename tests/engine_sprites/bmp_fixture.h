@@ -61,7 +61,8 @@ inline std::vector<uint8_t> Make_Bmp(int width, int height, int bit_count, const
 }
 
 // An 8-bit picture given top row first, as the loader should hold it.
-inline std::vector<uint8_t> Make_Bmp8_Top_First(int width, int height, const std::vector<uint8_t>& top_first) {
+inline std::vector<uint8_t> Make_Bmp8_Top_First(int width, int height,
+                                                const std::vector<uint8_t>& top_first) {
   std::vector<uint8_t> stored;
   for (int row = height - 1; row >= 0; --row)
     stored.insert(stored.end(), top_first.begin() + row * width, top_first.begin() + (row + 1) * width);

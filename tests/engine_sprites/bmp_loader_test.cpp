@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -24,9 +25,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "tests/engine_sprites/bmp_fixture.h"
 
 using bmp_fixture::Make_Bmp;
+using bmp_fixture::OFFSET_SIZE_IMAGE;
 using bmp_fixture::Put32;
 using bmp_fixture::Write_File;
-using bmp_fixture::OFFSET_SIZE_IMAGE;
 
 namespace {
 
@@ -175,7 +176,9 @@ struct MALFORMED {
   std::vector<uint8_t> bytes;
 };
 
-std::vector<uint8_t> Valid8() { return Make_Bmp(8, 4, 8, std::vector<uint8_t>(32, 7)); }
+std::vector<uint8_t> Valid8() {
+  return Make_Bmp(8, 4, 8, std::vector<uint8_t>(32, 7));
+}
 
 std::vector<uint8_t> Patched(std::vector<uint8_t> bytes, size_t offset, uint32_t value) {
   Put32(bytes, offset, value);
@@ -216,8 +219,10 @@ std::vector<MALFORMED> Malformed_Files() {
       {"24-bit biSizeImage smaller than the rows", Patched(rgb, OFFSET_SIZE_IMAGE, 11)},
       {"width times height wraps in 32 bits", wraps},
       {"24-bit row bytes wrap in 32 bits", wraps24},
-      {"width and height at their maximum", Patched(Patched(valid, OFFSET_WIDTH, 0x7FFFFFFF), OFFSET_HEIGHT,
-                                                    0x7FFFFFFF)},
+      {"width and height at their maximum",
+       Patched(Patched(valid, OFFSET_WIDTH, 0x7FFFFFFF), OFFSET_HEIGHT, 0x7FFFFFFF)},
+      {"24-bit width and height at their maximum",
+       Patched(Patched(rgb, OFFSET_WIDTH, 0x7FFFFFFF), OFFSET_HEIGHT, 0x7FFFFFFF)},
       {"negative width", Patched(valid, OFFSET_WIDTH, static_cast<uint32_t>(-8))},
       {"most negative width", Patched(valid, OFFSET_WIDTH, 0x80000000u)},
       {"zero width", Patched(valid, OFFSET_WIDTH, 0)},
@@ -260,6 +265,26 @@ TEST(BmpLoader, RefusedFileAfterAGoodOneLeavesNoStalePixels) {
   ASSERT_EQ(Load_Bitmap_File(&bitmap, good.c_str()), 1);
   EXPECT_EQ(Load_Bitmap_File(&bitmap, bad.c_str()), 0);
   EXPECT_EQ(bitmap.buffer, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BmpLoader, EveryGeneratedArtworkFileLoads) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(VORTREL_DATA_DIR)) {
+    if (entry.path().extension() != ".bmp") continue;
+    SCOPED_TRACE(entry.path().string());
+    ++files;
+    BITMAP_FILE_TAG bitmap{};
+    ASSERT_EQ(Load_Bitmap_File(&bitmap, entry.path().c_str()), 1);
+    EXPECT_EQ(int{bitmap.bitmapinfoheader.biBitCount}, 8);
+    EXPECT_GT(int{bitmap.bitmapinfoheader.biHeight}, 0);
+    EXPECT_EQ(bitmap.palette[0].peFlags, PC_NOCOLLAPSE);
+    Unload_Bitmap_File(&bitmap);
+  }
+  EXPECT_GE(files, 23);  // 22 sheets and pictures read at start-up, and the about picture
 }
 
 }  // namespace

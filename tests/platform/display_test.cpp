@@ -1,8 +1,9 @@
 // The display service: flip chain, locks, pitch, fills and blits, clippers,
 // palette presentation, display modes and the metrics that follow them.
+#include "platform/display.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/platform_internal.h"
 #include "tests/platform/platform_fixture.h"
@@ -266,7 +267,8 @@ TEST_F(BlitTest, ClipperBoundsFillsAndCopies) {
   CLIPPER* other = nullptr;
   ASSERT_EQ(Display_Create_Clipper(display, 0, &other), DISPLAY_OK);
   region.header.rect_bytes = 48;
-  EXPECT_EQ(Clipper_Set_Clip_List(other, reinterpret_cast<const REGION_DATA*>(&region), 0), DISPLAY_ERR_INVALID);
+  EXPECT_EQ(Clipper_Set_Clip_List(other, reinterpret_cast<const REGION_DATA*>(&region), 0),
+            DISPLAY_ERR_INVALID);
   Clipper_Release(other);
   Surface_Release(src);
 }
@@ -323,9 +325,9 @@ TEST(DisplayModes, TheListAndTheDesktopAreAcceptedOthersRefused) {
   struct Case {
     int width, height, bpp, accepted;
   } cases[] = {
-      {640, 480, 8, 1},  {800, 600, 8, 1},  {1024, 768, 8, 1},  {1280, 1024, 8, 1}, {1600, 1200, 8, 1},
-      {1366, 768, 8, 1}, {320, 200, 8, 0},  {1920, 1080, 8, 0}, {640, 480, 16, 0},  {768, 1366, 8, 0},
-      {0, 0, 8, 0},
+      {640, 480, 8, 1},   {800, 600, 8, 1},  {1024, 768, 8, 1}, {1280, 1024, 8, 1},
+      {1600, 1200, 8, 1}, {1366, 768, 8, 1}, {320, 200, 8, 0},  {1920, 1080, 8, 0},
+      {640, 480, 16, 0},  {768, 1366, 8, 0}, {0, 0, 8, 0},
   };
   int width = 1366, height = 768;
   for (const Case& c : cases) {

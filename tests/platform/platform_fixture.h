@@ -41,8 +41,8 @@ inline HWND_T Make_Window() {
   wc.class_name = "WINCLASS1";
   if (!Win_Register_Class(&wc)) return nullptr;
   return Win_Create_Window(0, "WINCLASS1", "Vortrel", WS_POPUP | WS_VISIBLE, 0, 0,
-                           Win_Get_System_Metrics(SM_CXSCREEN), Win_Get_System_Metrics(SM_CYSCREEN),
-                           nullptr, nullptr, nullptr, nullptr);
+                           Win_Get_System_Metrics(SM_CXSCREEN), Win_Get_System_Metrics(SM_CYSCREEN), nullptr,
+                           nullptr, nullptr, nullptr);
 }
 
 inline SURFACE* Make_Surface(DISPLAY* display, int width, int height) {

@@ -244,8 +244,12 @@ TEST_F(FrameLoopTest, TurningRightWinsAndWrapsRoundTheFacings) {
     int from, to;
   };
   const TurnCase cases[] = {
-      {{DIK_RIGHT, DIK_LEFT}, 0, 0, 1}, {{DIK_LEFT}, 0, 0, 39}, {{DIK_RIGHT}, 0, 39, 0},
-      {{}, 1, 5, 6},                    {{}, -1, 5, 4},         {{DIK_LEFT}, 1, 5, 6},
+      {{DIK_RIGHT, DIK_LEFT}, 0, 0, 1},
+      {{DIK_LEFT}, 0, 0, 39},
+      {{DIK_RIGHT}, 0, 39, 0},
+      {{}, 1, 5, 6},
+      {{}, -1, 5, 4},
+      {{DIK_LEFT}, 1, 5, 6},
       {{}, 0, 7, 7},
   };
   for (const TurnCase& c : cases) {
@@ -269,8 +273,8 @@ TEST_F(FrameLoopTest, ThrustForwardWinsAndStartsTheEngineSound) {
     int direction;  // 1 forward, -1 backward, 0 none
   };
   const ThrustCase cases[] = {
-      {{DIK_UP, DIK_DOWN}, 0, 1}, {{DIK_DOWN}, -1, 1}, {{DIK_DOWN}, 0, -1}, {{}, 1, -1},
-      {{}, -1, 1},                {{DIK_UP}, 0, 1},    {{}, 0, 0},
+      {{DIK_UP, DIK_DOWN}, 0, 1}, {{DIK_DOWN}, -1, 1}, {{DIK_DOWN}, 0, -1}, {{}, 1, -1}, {{}, -1, 1},
+      {{DIK_UP}, 0, 1},           {{}, 0, 0},
   };
   for (const ThrustCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.keys.size() << " keys, lY " << c.lY);
@@ -294,9 +298,7 @@ TEST_F(FrameLoopTest, EngineSoundStopsOnTheFirstFrameWithoutThrust) {
   std::vector<int> playing;
   Script script;
   script.frames = 4;
-  script.before = [](int frame) {
-    Hold(frame <= 3 ? std::vector<int>{DIK_UP} : std::vector<int>{});
-  };
+  script.before = [](int frame) { Hold(frame <= 3 ? std::vector<int>{DIK_UP} : std::vector<int>{}); };
   script.after = [&](int) { playing.push_back(thrustsoundplaying); };
   Play(script);
   EXPECT_EQ(playing, (std::vector<int>{1, 1, 1, 0}));
@@ -313,10 +315,10 @@ TEST_F(FrameLoopTest, SpeedLimitScalesBackTo9Point1InTheSameDirection) {
   };
   const double diagonal = 9.05 / std::sqrt(2.0);
   const LimitCase cases[] = {
-      {10, 9.07f, 0, true},  // would reach 9.2
+      {10, 9.07f, 0, true},          // would reach 9.2
       {10, just_at_limit, 0, true},  // reaches exactly 9.1: left alone
       {5, static_cast<float>(diagonal), static_cast<float>(-diagonal), true},  // 9.18 at 45 degrees
-      {10, 12, 0, false},  // no thrust, no limit
+      {10, 12, 0, false},                                                      // no thrust, no limit
   };
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "facing " << c.facing << " xv " << c.xv);

@@ -49,11 +49,9 @@ struct RockCase {
 TEST_F(RadarTest, RocksMapOntoTheFrameAtOnePixelPerTenUnits) {
   const RockCase cases[] = {
       {0, -1000, -1000, 430, 270, 46},  // the frame's interior corner
-      {1, 500, -250, 580, 345, 169},
-      {2, 999, 999, 629, 469, 134},
-      {0, -990, 0, 431, 370, 46},
+      {1, 500, -250, 580, 345, 169},   {2, 999, 999, 629, 469, 134}, {0, -990, 0, 431, 370, 46},
       {2, -1000.5f, 0, 429, 370, 134},  // just past the wrap: on the frame column
-      {1, 0, 0, 530, 370, 109},  // under the ship's own pixel, drawn last
+      {1, 0, 0, 530, 370, 109},         // under the ship's own pixel, drawn last
   };
   for (const RockCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "rock at " << c.x << ", " << c.y);
@@ -209,7 +207,7 @@ struct LivesCase {
 
 TEST_F(LivesTest, FivesAsShield1ThenOnesAsShield2LeftwardsFromTheEdge) {
   const LivesCase cases[] = {
-      {7, {SHIELD1, SHIELD2, SHIELD2}}, {5, {SHIELD1}}, {11, {SHIELD1, SHIELD1, SHIELD2}},
+      {7, {SHIELD1, SHIELD2, SHIELD2}},          {5, {SHIELD1}}, {11, {SHIELD1, SHIELD1, SHIELD2}},
       {4, {SHIELD2, SHIELD2, SHIELD2, SHIELD2}}, {-1, {}},
   };
   for (const LivesCase& c : cases) {

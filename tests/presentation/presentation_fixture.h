@@ -97,7 +97,9 @@ inline Snapshot Back_Buffer() {
   return shot;
 }
 
-inline void Clear_Back_Buffer() { DD_Fill_Surface(lpddsback, 0); }
+inline void Clear_Back_Buffer() {
+  DD_Fill_Surface(lpddsback, 0);
+}
 
 // Every byte that differs between two snapshots, as (x, y) with x up to the pitch.
 inline std::vector<std::pair<int, int>> Changed(const Snapshot& before, const Snapshot& after) {

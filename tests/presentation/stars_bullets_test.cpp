@@ -35,11 +35,11 @@ struct StarCase {
 // and everything else inside the screen get stars.
 TEST_F(StarsTest, PlotsInsideTheScreenButNotInsideTheRadar) {
   const StarCase cases[] = {
-      {500 - 320, 400 - 240, false, 0, 0},  // (500, 400): inside the radar
+      {500 - 320, 400 - 240, false, 0, 0},     // (500, 400): inside the radar
       {429 - 320, 400 - 240, true, 429, 400},  // on the radar's left frame column
       {500 - 320, 470 - 240, true, 500, 470},  // on the radar's bottom frame row
-      {430 - 320, 270 - 240, false, 0, 0},  // the radar's first interior pixel
-      {320, 0, false, 0, 0},  // |x| = halfwidth
+      {430 - 320, 270 - 240, false, 0, 0},     // the radar's first interior pixel
+      {320, 0, false, 0, 0},                   // |x| = halfwidth
       {-320, 0, false, 0, 0},
       {0, 240, false, 0, 0},  // |y| = halfheight
       {319.9f, -239.5f, true, 639, 1},

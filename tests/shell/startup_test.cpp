@@ -145,26 +145,27 @@ TEST_F(StartedProgram, PoolsShareSlotZerosFramesAndKeepTheirOwnState) {
       ASSERT_EQ(c.pool[slot].state, c.state) << "slot " << slot;
       for (int f = 0; f < c.frames; f++) ASSERT_EQ(c.pool[slot].images[f], first.images[f]) << slot << "/" << f;
     }
-    // Frame i is cut from its cell: compare the last one, where a wrong
-    // column count shows.
+    // Frame i is cut from the cell (i mod columns, i div columns).
     BITMAP_FILE_TAG sheet = {};
     ASSERT_EQ(Load_Bitmap_File(&sheet, c.file), 1);
-    int i = c.frames - 1, cx = (i % c.columns) * c.frame_width, cy = (i / c.columns) * c.frame_height;
     int sheet_width = sheet.bitmapinfoheader.biWidth;
-    unsigned char* frame = nullptr;
-    int pitch = 0;
-    ASSERT_NE(frame = DD_Lock_Surface(first.images[i], &pitch), nullptr);
     int differing = 0, nonzero = 0;
-    for (int y = 0; y < c.frame_height; y++)
-      for (int x = 0; x < c.frame_width; x++) {
-        unsigned char want = sheet.buffer[(cy + y) * sheet_width + cx + x];
-        differing += frame[y * pitch + x] != want;
-        nonzero += want != 0;
-      }
-    DD_Unlock_Surface(first.images[i], frame);
+    for (int i = 0; i < c.frames; i++) {
+      int cx = (i % c.columns) * c.frame_width, cy = (i / c.columns) * c.frame_height;
+      int pitch = 0;
+      unsigned char* frame = DD_Lock_Surface(first.images[i], &pitch);
+      ASSERT_NE(frame, nullptr);
+      for (int y = 0; y < c.frame_height; y++)
+        for (int x = 0; x < c.frame_width; x++) {
+          unsigned char want = sheet.buffer[(cy + y) * sheet_width + cx + x];
+          differing += frame[y * pitch + x] != want;
+          nonzero += want != 0;
+        }
+      DD_Unlock_Surface(first.images[i], frame);
+    }
     Unload_Bitmap_File(&sheet);
     EXPECT_EQ(differing, 0);
-    EXPECT_GT(nonzero, 0) << "the generated frame is not empty";
+    EXPECT_GT(nonzero, 0) << "the generated sheet is not empty";
   }
   // One set of frames per pool, not one for all.
   EXPECT_NE(bigrocks[0].images[0], mediumrocks[0].images[0]);

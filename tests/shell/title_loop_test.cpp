@@ -195,21 +195,32 @@ TEST_F(TitleLoop, ModeKeyOfTheCurrentWidthFallsThroughToTheNext) {
   EXPECT_EQ(title.y, 300 - title.height / 2);
 }
 
+// Each key is held until its mode shows; a key that never acts leaves the
+// script waiting until the run-away guard closes the window.
 TEST_F(TitleLoop, EveryModeKeySwitchesAndTheTitleStaysCentred) {
   const int keys[] = {DIK_F6, DIK_F7, DIK_F8, DIK_F9, DIK_F10, DIK_F8};
   const int widths[] = {640, 800, 1024, 1280, 1600, 1024};
-  size_t next = 0;
-  std::vector<int> seen_widths;
+  const int heights[] = {480, 600, 768, 1024, 1200, 768};
+  int next = 0, held = -1, switched = 0;
   Run([&](int) {
-    if (!On_Title()) return;
-    for (int k : keys) Release(k);
-    if (next > 0) seen_widths.push_back(width);
-    if (next < sizeof keys / sizeof keys[0])
+    if (!On_Title() || quit) return;
+    if (held >= 0) {
+      if (width != widths[held]) return;
+      EXPECT_EQ(height, heights[held]);
+      EXPECT_EQ(title.x, widths[held] / 2 - title.width / 2);
+      EXPECT_EQ(title.y, heights[held] / 2 - title.height / 2);
+      Release(keys[held]);
+      switched++;
+    }
+    if (next < 6) {
+      held = next;
       Press(keys[next++]);
-    else
+    } else {
+      held = -1;
       Press(DIK_ESCAPE);
+    }
   });
-  EXPECT_EQ(seen_widths, std::vector<int>(widths, widths + 6));
+  EXPECT_EQ(switched, 6);
 }
 
 // The presets of F2 to F5, one game each, each ended from its game-over

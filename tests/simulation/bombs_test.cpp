@@ -80,24 +80,30 @@ TEST_F(SimulationTest, BlastStrengthSpreadAndReachOnRocks) {
     float rock_x, rock_y, dx, dy;
     int low, high;
   } cases[] = {
-      {BIG, 100, 0, 0, 0, 761, 1139},      {BIG, 100, 0, 32, 0, 761, 1139},
-      {BIG, 100, 0, 0, 62, 381, 569},      // (60 - 30) x 15.8333 = 475, t = 95
-      {BIG, 100, 0, 36, 48, 407, 607},     // d = 60: 506.66, t = 101, losses rounded up
-      {BIG, 100, 0, 91.5, 0, 8, 8},        // 7.9166, t = 1: no spread
-      {BIG, 100, 0, 0, 91.875, 2, 2},      // 1.979, t of 0 becomes 1
-      {BIG, 100, 0, 92, 0, 0, 0},          {MEDIUM, 0, 100, 16, 0, 761, 1139},
-      {MEDIUM, 0, 100, 0, 46, 381, 569},   {MEDIUM, 0, 100, 76, 0, 0, 0},
-      {SMALL, -50, -50, 0, -8, 761, 1139}, {SMALL, -50, -50, 38, 0, 381, 569},
-      {SMALL, -50, -50, 0, 68, 0, 0},
+      {BIG, 100, 0, 0, 0, 761, 1139},
+      {BIG, 100, 0, 32, 0, 761, 1139},
+      {BIG, 100, 0, 0, 62, 381, 569},   // (60 - 30) x 15.8333 = 475, t = 95
+      {BIG, 100, 0, 36, 48, 407, 607},  // d = 60: 506.66, t = 101, losses rounded up
+      {BIG, 100, 0, 91.5, 0, 8, 8},     // 7.9166, t = 1: no spread
+      {BIG, 100, 0, 0, 91.875, 2, 2},   // 1.979, t of 0 becomes 1
+      {BIG, 100, 0, 92, 0, 0, 0},
+      {MEDIUM, 0, 100, 16, 0, 761, 1139},
+      {MEDIUM, 0, 100, 0, 46, 381, 569},
+      {MEDIUM, 0, 100, 76, 0, 0, 0},
+      {SMALL, -150, -50, 0, -8, 761, 1139},
+      {SMALL, -150, -50, 38, 0, 381, 569},
+      {SMALL, -150, -50, 0, 68, 0, 0},
       {BIG, 900, -900, 10, 0, 761, 1139},  // off screen, blasted all the same
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "class " << c.rock_class << " offset (" << c.dx << ", " << c.dy << ")");
+    SCOPED_TRACE(testing::Message() << "class " << c.rock_class << " offset (" << c.dx << ", " << c.dy
+                                    << ")");
     LossRange seen = Rock_Losses(c.rock_class, c.rock_x, c.rock_y, c.rock_x + c.dx, c.rock_y + c.dy, 4000);
     EXPECT_EQ(seen.low, c.low);
     EXPECT_EQ(seen.high, c.high);
   }
-  EXPECT_EQ(numberofbombs, -4000);  // every blast retires its bomb
+  EXPECT_EQ(numberofbombs, 0);    // every blast retires its bomb
+  EXPECT_EQ(energy, MAX_ENERGY);  // all far from the ship
 }
 
 // Under 60 pixels the ship takes (60 - d) x 15.8333... plus or minus a spread,
@@ -237,8 +243,8 @@ TEST_F(SimulationTest, BlastSparesFragmentsMadeInTheSameFrame) {
   ASSERT_EQ(numberofbigrocks, 0);
   ASSERT_EQ(numberofmediumrocks, 3);
   EXPECT_LT(rockhp.medium[0], 1000000 - 700);
-  EXPECT_LT(rockhp.medium[1], 1800);         // the last fragment, moved into the freed slot
-  EXPECT_GE(rockhp.medium[2], 1800);         // the other fragment
+  EXPECT_LT(rockhp.medium[1], 1800);  // the last fragment, moved into the freed slot
+  EXPECT_GE(rockhp.medium[2], 1800);  // the other fragment
   ASSERT_EQ(numberofsmallrocks, 3);
   EXPECT_LT(rockhp.small[0], 1000000 - 700);
   EXPECT_GE(rockhp.small[1], 315);

@@ -13,7 +13,7 @@ TEST(RockPoints, FollowScreenWidthAndSkill) {
   struct Case {
     int width, height, skill, big, medium, small;
   } cases[] = {
-      {640, 480, 3, 720, 1440, 2880}, {1600, 1200, 0, 10, 20, 40}, {1152, 864, 3, 720, 1440, 2880},
+      {640, 480, 3, 720, 1440, 2880}, {1600, 1200, 0, 10, 20, 40},   {1152, 864, 3, 720, 1440, 2880},
       {1280, 1024, 1, 36, 72, 144},   {1024, 768, 2, 135, 270, 540}, {800, 600, 1, 75, 150, 300},
   };
   for (const Case& c : cases) {
@@ -106,9 +106,9 @@ TEST_F(SimulationTest, LevelRocksCountsCapsAndPlacement) {
   struct Case {
     int skill, level, big, medium, small;
   } cases[] = {
-      {0, 1, 6, 7, 9},        {3, 43, 63, 106, 192},  {3, 44, 64, 108, 196},   {3, 53, 64, 126, 232},
-      {3, 54, 64, 128, 236},  {3, 58, 64, 128, 252},  {3, 59, 64, 128, 256},   {3, 300, 64, 128, 256},
-      {2, 10, 25, 35, 55},    {1, 20, 30, 50, 90},
+      {0, 1, 6, 7, 9},       {3, 43, 63, 106, 192}, {3, 44, 64, 108, 196}, {3, 53, 64, 126, 232},
+      {3, 54, 64, 128, 236}, {3, 58, 64, 128, 252}, {3, 59, 64, 128, 256}, {3, 300, 64, 128, 256},
+      {2, 10, 25, 35, 55},   {1, 20, 30, 50, 90},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "skill " << c.skill << ", level " << c.level);
@@ -177,7 +177,8 @@ TEST_F(SimulationTest, LevelRocksFollowTheSeedsDrawOrder) {
 TEST_F(SimulationTest, NewRockHitPointRanges) {
   struct Case {
     int rock_class, base, low, high;
-  } cases[] = {{MEDIUM, 1000, 900, 1099}, {SMALL, 534, 480, 585}, {SMALL, 350, 315, 384}, {MEDIUM, 850, 765, 934}};
+  } cases[] = {
+      {MEDIUM, 1000, 900, 1099}, {SMALL, 534, 480, 585}, {SMALL, 350, 315, 384}, {MEDIUM, 850, 765, 934}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "base " << c.base);
     MEDIUM_ROCK_HP = SMALL_ROCK_HP = c.base;

@@ -13,8 +13,9 @@ TEST_F(SimulationTest, RocksWrapAtTheFieldEdge) {
   struct Case {
     float x, y, xv, yv, ship_xv, ship_yv, want_x, want_y;
   } cases[] = {
-      {999, 0, 2, 0, 0, 0, -1001, 0},     {998, 0, 2, 0, 0, 0, -1000, 0},  {997, 0, 2, 0, 0, 0, 999, 0},
-      {-999, 0, 0, 0, 2, 0, 1001, 0},     {0, 999, 0, 2, 0, 0, 0, -1001},  {5, -998.5, 0, 0, 0, 1.5, 5, 1000},
+      {999, 0, 2, 0, 0, 0, -1001, 0},        {998, 0, 2, 0, 0, 0, -1000, 0},
+      {997, 0, 2, 0, 0, 0, 999, 0},          {-999, 0, 0, 0, 2, 0, 1001, 0},
+      {0, 999, 0, 2, 0, 0, 0, -1001},        {5, -998.5, 0, 0, 0, 1.5, 5, 1000},
       {999, -999, 1, -1, 0, 0, -1000, 1000},
   };
   for (const Case& c : cases) {
@@ -37,9 +38,9 @@ TEST_F(SimulationTest, OnlyRocksWithinTheMarginAnimateAndTakeHits) {
     float x, y;
     bool on_screen;
   } cases[] = {
-      {BIG, 352, 0, false},    {BIG, 351.5, 0, true},    {BIG, -352, 0, false},  {BIG, 0, 272, false},
-      {BIG, 0, -271.5, true},  {MEDIUM, 336, 0, false},  {MEDIUM, 0, 255.5, true}, {SMALL, 0, -248, false},
-      {SMALL, 327.5, 0, true},
+      {BIG, 352, 0, false},     {BIG, 351.5, 0, true},   {BIG, -352, 0, false},
+      {BIG, 0, 272, false},     {BIG, 0, -271.5, true},  {MEDIUM, 336, 0, false},
+      {MEDIUM, 0, 255.5, true}, {SMALL, 0, -248, false}, {SMALL, 327.5, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "class " << c.rock_class << " at (" << c.x << ", " << c.y << ")");
@@ -55,8 +56,8 @@ TEST_F(SimulationTest, OnlyRocksWithinTheMarginAnimateAndTakeHits) {
 // The sprite is centred on (halfwidth + x, halfheight + y), each truncated
 // toward zero.
 TEST_F(SimulationTest, RocksAreDrawnCentredOnTheTruncatedScreenPoint) {
-  Add_Rock(BIG, 100.7f, -50.7f);       // centre (420, 189)
-  Add_Rock(MEDIUM, -320.5f, 100);      // centre (0, 340): -0.5 truncates to 0
+  Add_Rock(BIG, 100.7f, -50.7f);   // centre (420, 189)
+  Add_Rock(MEDIUM, -320.5f, 100);  // centre (0, 340): -0.5 truncates to 0
   Move_Rocks();
   EXPECT_EQ(Back_Pixel(388, 157), BIG_COLOUR);
   EXPECT_EQ(Back_Pixel(450, 219), BIG_COLOUR);
@@ -76,15 +77,16 @@ TEST_F(SimulationTest, BulletHitBoxesAtTheirEdges) {
     float dx, dy;
     bool hit;
   } cases[] = {
-      {BIG, 31, 0, true},       {BIG, 31.5, 0, false},   {BIG, -32, 0, true},     {BIG, -32.5, 0, false},
-      {BIG, 0, 31, true},       {BIG, 0, 31.5, false},   {BIG, 0, -32, true},     {BIG, 0, -32.5, false},
-      {BIG, 31, -32, true},     {MEDIUM, 16, 0, true},   {MEDIUM, 16.5, 0, false}, {MEDIUM, -16, 0, true},
-      {MEDIUM, -16.5, 0, false}, {MEDIUM, 0, 15, true},  {MEDIUM, 0, 16, false},  {MEDIUM, 0, -16, true},
-      {SMALL, 8, 0, true},      {SMALL, 8.5, 0, false},  {SMALL, -8, 0, true},    {SMALL, 0, 7, true},
-      {SMALL, 0, 8, false},     {SMALL, 0, -8, true},    {SMALL, 0, -8.5, false},
+      {BIG, 31, 0, true},        {BIG, 31.5, 0, false},  {BIG, -32, 0, true},      {BIG, -32.5, 0, false},
+      {BIG, 0, 31, true},        {BIG, 0, 31.5, false},  {BIG, 0, -32, true},      {BIG, 0, -32.5, false},
+      {BIG, 31, -32, true},      {MEDIUM, 16, 0, true},  {MEDIUM, 16.5, 0, false}, {MEDIUM, -16, 0, true},
+      {MEDIUM, -16.5, 0, false}, {MEDIUM, 0, 15, true},  {MEDIUM, 0, 16, false},   {MEDIUM, 0, -16, true},
+      {SMALL, 8, 0, true},       {SMALL, 8.5, 0, false}, {SMALL, -8, 0, true},     {SMALL, 0, 7, true},
+      {SMALL, 0, 8, false},      {SMALL, 0, -8, true},   {SMALL, 0, -8.5, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "class " << c.rock_class << " offset (" << c.dx << ", " << c.dy << ")");
+    SCOPED_TRACE(testing::Message() << "class " << c.rock_class << " offset (" << c.dx << ", " << c.dy
+                                    << ")");
     numberofbigrocks = numberofmediumrocks = numberofsmallrocks = numberofbullets = 0;
     BulletflashQueueCounter = 0;
     bulletflash[0].state = 0;
@@ -132,12 +134,12 @@ TEST_F(SimulationTest, BulletDamageRoll) {
 // from bullet 0 again. The bullets after the fatal one are not tested
 // against the destroyed rock.
 TEST_F(SimulationTest, DestroyedRockIsReplacedByTheLastAndThePassGoesOn) {
-  Add_Rock(BIG, 0, -150, 0, 0, 1);         // A, destroyed by bullet 1
-  Add_Rock(BIG, -150, 100, 1, 0);          // B
-  Add_Rock(BIG, 150, 100, 1, 0, 100000);   // C, last, moves into slot 0
-  Add_Bullet(0, 151, 100);                 // where C will be after its move
+  Add_Rock(BIG, 0, -150, 0, 0, 1);        // A, destroyed by bullet 1
+  Add_Rock(BIG, -150, 100, 1, 0);         // B
+  Add_Rock(BIG, 150, 100, 1, 0, 100000);  // C, last, moves into slot 0
+  Add_Bullet(0, 151, 100);                // where C will be after its move
   Add_Bullet(1, 0, -150);
-  Add_Bullet(2, -30, -180);                // inside A's box, out of the fragments' reach
+  Add_Bullet(2, -30, -180);  // inside A's box, out of the fragments' reach
   Move_Rocks();
 
   ASSERT_EQ(numberofbigrocks, 2);
@@ -227,14 +229,22 @@ TEST_F(SimulationTest, BombFuseArmsAndSetsOff) {
     int want_state, want_fuse;
     bool age_reset, explosion;
   } cases[] = {
-      {BIG, 100, 60, 1, 0, 1, 1, true, false},      {BIG, 100, 92, 1, 0, 1, 1, true, false},
-      {BIG, 100, 92.5, 1, 0, 1, 0, false, false},   {BIG, 100, 32, 1, 0, 2, 1, true, true},
-      {BIG, 100, 32.5, 1, 0, 1, 1, true, false},    {BIG, 100, 60, 1, 7, 2, 7, false, true},
-      {BIG, 100, 60, 1, 6, 1, 6, false, false},     {BIG, 100, 10, 2, 0, 2, 1, true, false},
-      {BIG, 100, 10, 2, 7, 2, 7, false, false},     {MEDIUM, 100, 76, 1, 0, 1, 1, true, false},
-      {MEDIUM, 100, 76.5, 1, 0, 1, 0, false, false}, {MEDIUM, 100, 16, 1, 0, 2, 1, true, true},
-      {MEDIUM, 100, 16.5, 1, 0, 1, 1, true, false}, {SMALL, 100, 68, 1, 0, 1, 1, true, false},
-      {SMALL, 100, 68.5, 1, 0, 1, 0, false, false}, {SMALL, 100, 8, 1, 0, 2, 1, true, true},
+      {BIG, 100, 60, 1, 0, 1, 1, true, false},
+      {BIG, 100, 92, 1, 0, 1, 1, true, false},
+      {BIG, 100, 92.5, 1, 0, 1, 0, false, false},
+      {BIG, 100, 32, 1, 0, 2, 1, true, true},
+      {BIG, 100, 32.5, 1, 0, 1, 1, true, false},
+      {BIG, 100, 60, 1, 7, 2, 7, false, true},
+      {BIG, 100, 60, 1, 6, 1, 6, false, false},
+      {BIG, 100, 10, 2, 0, 2, 1, true, false},
+      {BIG, 100, 10, 2, 7, 2, 7, false, false},
+      {MEDIUM, 100, 76, 1, 0, 1, 1, true, false},
+      {MEDIUM, 100, 76.5, 1, 0, 1, 0, false, false},
+      {MEDIUM, 100, 16, 1, 0, 2, 1, true, true},
+      {MEDIUM, 100, 16.5, 1, 0, 1, 1, true, false},
+      {SMALL, 100, 68, 1, 0, 1, 1, true, false},
+      {SMALL, 100, 68.5, 1, 0, 1, 0, false, false},
+      {SMALL, 100, 8, 1, 0, 2, 1, true, true},
       {SMALL, 100, 8.5, 1, 0, 1, 1, true, false},
       {BIG, 360, 0, 1, 7, 1, 7, false, false},  // an off-screen rock trips nothing
   };

@@ -40,9 +40,12 @@ struct RockPool {
 
 inline RockPool Pool(int rock_class) {
   switch (rock_class) {
-    case BIG: return {bigrocks, &numberofbigrocks, rockhp.big, MAX_BIG_ROCKS, 64};
-    case MEDIUM: return {mediumrocks, &numberofmediumrocks, rockhp.medium, MAX_MEDIUM_ROCKS, 32};
-    default: return {smallrocks, &numberofsmallrocks, rockhp.small, MAX_SMALL_ROCKS, 16};
+    case BIG:
+      return {bigrocks, &numberofbigrocks, rockhp.big, MAX_BIG_ROCKS, 64};
+    case MEDIUM:
+      return {mediumrocks, &numberofmediumrocks, rockhp.medium, MAX_MEDIUM_ROCKS, 32};
+    default:
+      return {smallrocks, &numberofsmallrocks, rockhp.small, MAX_SMALL_ROCKS, 16};
   }
 }
 
@@ -94,9 +97,8 @@ class SimulationTest : public ::testing::Test {
     wc.proc = Test_Window_Proc;
     wc.class_name = "WINCLASS1";
     ASSERT_NE(Win_Register_Class(&wc), 0);
-    main_window_handle =
-        Win_Create_Window(0, "WINCLASS1", "Vortrel", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
-                          nullptr, nullptr);
+    main_window_handle = Win_Create_Window(0, "WINCLASS1", "Vortrel", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
+                                           nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(main_window_handle, nullptr);
     ASSERT_EQ(DD_Init(640, 480, 8), 1);
     ASSERT_EQ(DSound_Init(), 1);

@@ -1,0 +1,61 @@
+// The high-score reader on any file: it must stay inside its buffers, and
+// what it reads must survive being written and read again.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "game/game.h"
+#include "game/state.h"
+
+namespace {
+
+std::string folder;
+
+void Remove_Temp_Folder() {
+  unlink((folder + "/input.dat").c_str());
+  unlink((folder + "/again.dat").c_str());
+  unlink((folder + "/again.dat.tmp").c_str());
+  rmdir(folder.c_str());
+}
+
+std::string Temp_Folder() {
+  if (folder.empty()) {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/vortrel-hscores-fuzz-XXXXXX";
+    if (!mkdtemp(&pattern[0])) std::abort();
+    folder = pattern;
+    std::atexit(Remove_Temp_Folder);
+  }
+  return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string input = Temp_Folder() + "/input.dat";
+  static const std::string again = Temp_Folder() + "/again.dat";
+  FILE* file = std::fopen(input.c_str(), "wb");
+  if (!file) std::abort();
+  if (size && std::fwrite(data, 1, size, file) != size) std::abort();
+  std::fclose(file);
+
+  for (int i = 0; i < 4; i++) highscore[i] = 1000 + i;
+  int loaded = Load_Highscores_From_File(input.c_str());
+  int scores[4];
+  std::memcpy(scores, highscore, sizeof scores);
+  if (!loaded) {
+    // A failed load leaves four zeros, whatever it had read.
+    for (int s : scores)
+      if (s != 0) std::abort();
+    return 0;
+  }
+  if (!Save_Highscores_To_File(again.c_str())) std::abort();
+  for (int i = 0; i < 4; i++) highscore[i] = -1;
+  if (Load_Highscores_From_File(again.c_str()) != 1 || std::memcmp(scores, highscore, sizeof scores) != 0)
+    std::abort();
+  return 0;
+}

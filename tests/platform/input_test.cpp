@@ -1,0 +1,213 @@
+// The input service: the keyboard taken away with the focus and given back
+// on acquiring, joysticks absent and present, axis scaling, the mouse.
+#include "platform/input.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/headless/headless.h"
+#include "tests/platform/platform_fixture.h"
+
+using namespace platform_test;
+
+namespace {
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Headless_Reset();
+    window = Make_Window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(Input_Create(nullptr, 0x0500, &input), INPUT_OK);
+  }
+  INPUT_DEVICE* Open(const DEVICE_GUID& guid, DATA_FORMAT format, uint32_t level) {
+    INPUT_DEVICE* d = nullptr;
+    EXPECT_EQ(Input_Create_Device(input, &guid, &d), INPUT_OK);
+    if (!d) return nullptr;
+    EXPECT_EQ(Device_Set_Cooperative_Level(d, window, level), INPUT_OK);
+    EXPECT_EQ(Device_Set_Data_Format(d, format), INPUT_OK);
+    return d;
+  }
+  HWND_T window = nullptr;
+  INPUT_SYSTEM* input = nullptr;
+};
+
+TEST_F(InputTest, KeyboardReadsHeldKeysAsHighBit) {
+  INPUT_DEVICE* kb = Open(GUID_SysKeyboard, DATA_FORMAT_KEYBOARD, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+  uint8_t keys[256];
+  EXPECT_EQ(Device_Get_State(kb, 256, keys), INPUT_ERR_NOT_ACQUIRED);
+  ASSERT_EQ(Device_Acquire(kb), INPUT_OK);
+  Headless_Key(DIK_LCONTROL, 1);
+  Headless_Key(DIK_UP, 1);
+  ASSERT_EQ(Device_Get_State(kb, 256, keys), INPUT_OK);
+  for (int code = 0; code < 256; ++code)
+    EXPECT_EQ(keys[code], (code == DIK_LCONTROL || code == DIK_UP) ? 0x80 : 0) << code;
+  Headless_Key(DIK_UP, 0);
+  ASSERT_EQ(Device_Get_State(kb, 256, keys), INPUT_OK);
+  EXPECT_EQ(keys[DIK_UP], 0);
+  EXPECT_EQ(Device_Get_State(kb, 80, keys), INPUT_ERR_INVALID);  // the size must match the format
+  // A mouse format on the keyboard is refused.
+  INPUT_DEVICE* other = nullptr;
+  ASSERT_EQ(Input_Create_Device(input, &GUID_SysKeyboard, &other), INPUT_OK);
+  EXPECT_EQ(Device_Set_Data_Format(other, DATA_FORMAT_MOUSE), INPUT_ERR_INVALID);
+  EXPECT_EQ(Device_Acquire(other), INPUT_ERR_INVALID);  // no format yet
+}
+
+TEST_F(InputTest, FocusLossTakesTheKeyboardAwayUntilAcquiredWithFocus) {
+  INPUT_DEVICE* kb = Open(GUID_SysKeyboard, DATA_FORMAT_KEYBOARD, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+  ASSERT_EQ(Device_Acquire(kb), INPUT_OK);
+  Headless_Key(DIK_TAB, 1);
+  uint8_t keys[256];
+  ASSERT_EQ(Device_Get_State(kb, 256, keys), INPUT_OK);
+  EXPECT_EQ(keys[DIK_TAB], 0x80);
+
+  Headless_Set_Focus(0);
+  std::memset(keys, 0x55, sizeof keys);
+  EXPECT_EQ(Device_Get_State(kb, 256, keys), INPUT_ERR_INPUT_LOST);
+  EXPECT_EQ(keys[DIK_TAB], 0x55);  // a failed read leaves the record alone
+  EXPECT_EQ(Device_Get_State(kb, 256, keys), INPUT_ERR_NOT_ACQUIRED);
+  EXPECT_EQ(Device_Acquire(kb), INPUT_ERR_OTHER_APP);
+  EXPECT_EQ(Device_Get_State(kb, 256, keys), INPUT_ERR_NOT_ACQUIRED);
+
+  Headless_Set_Focus(1);
+  EXPECT_EQ(Device_Get_State(kb, 256, keys), INPUT_ERR_NOT_ACQUIRED);  // focus alone gives nothing back
+  ASSERT_EQ(Device_Acquire(kb), INPUT_OK);
+  ASSERT_EQ(Device_Get_State(kb, 256, keys), INPUT_OK);
+  EXPECT_EQ(keys[DIK_TAB], 0);  // the key held when focus left was let go
+  Headless_Key(DIK_SPACE, 1);
+  ASSERT_EQ(Device_Get_State(kb, 256, keys), INPUT_OK);
+  EXPECT_EQ(keys[DIK_SPACE], 0x80);
+}
+
+TEST_F(InputTest, BackgroundDevicesKeepWorkingWithoutFocus) {
+  Headless_Set_Joystick(1, "Pad");
+  DEVICE_INSTANCE first{};
+  Input_Enum_Devices(
+      input, DIDEVTYPE_JOYSTICK,
+      [](const DEVICE_INSTANCE* d, void* context) {
+        *static_cast<DEVICE_INSTANCE*>(context) = *d;
+        return static_cast<int>(DIENUM_STOP);
+      },
+      &first, DIEDFL_ATTACHEDONLY);
+  INPUT_DEVICE* joy = Open(first.guidInstance, DATA_FORMAT_JOYSTICK, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND);
+  INPUT_DEVICE* mouse = Open(GUID_SysMouse, DATA_FORMAT_MOUSE, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND);
+  ASSERT_EQ(Device_Acquire(joy), INPUT_OK);
+  ASSERT_EQ(Device_Acquire(mouse), INPUT_OK);
+  Headless_Set_Focus(0);
+  JOYSTICK_STATE js;
+  MOUSE_STATE ms;
+  std::memset(&ms, 0x55, sizeof ms);
+  EXPECT_EQ(Device_Poll(joy), INPUT_OK);
+  EXPECT_EQ(Device_Get_State(joy, sizeof js, &js), INPUT_OK);
+  EXPECT_EQ(Device_Get_State(mouse, sizeof ms, &ms), INPUT_OK);
+  EXPECT_EQ(ms.lX, 0);  // the host reports no mouse: it reads still
+  EXPECT_EQ(ms.rgbButtons[0], 0);
+  // Acquiring a background device needs no focus.
+  Device_Unacquire(joy);
+  EXPECT_EQ(Device_Acquire(joy), INPUT_OK);
+}
+
+int Count_Joysticks(INPUT_SYSTEM* input, std::string* names) {
+  struct Context {
+    int count;
+    std::string* names;
+  } c{0, names};
+  EXPECT_EQ(Input_Enum_Devices(
+                input, DIDEVTYPE_JOYSTICK,
+                [](const DEVICE_INSTANCE* d, void* context) {
+                  Context* c = static_cast<Context*>(context);
+                  ++c->count;
+                  *c->names += d->tszProductName;
+                  return static_cast<int>(DIENUM_CONTINUE);
+                },
+                &c, DIEDFL_ATTACHEDONLY),
+            INPUT_OK);
+  return c.count;
+}
+
+TEST_F(InputTest, NoJoystickMeansNoDeviceAndAZeroGuidIsNotFound) {
+  std::string names;
+  EXPECT_EQ(Count_Joysticks(input, &names), 0);
+  DEVICE_GUID zero{};
+  INPUT_DEVICE* d = nullptr;
+  EXPECT_EQ(Input_Create_Device(input, &zero, &d), INPUT_ERR_NOT_FOUND);
+  EXPECT_EQ(d, nullptr);
+}
+
+TEST_F(InputTest, JoystickUnpluggedFailsUntilPluggedInAgain) {
+  Headless_Set_Joystick(1, "Arcade Stick");
+  std::string names;
+  ASSERT_EQ(Count_Joysticks(input, &names), 1);
+  EXPECT_EQ(names, "Arcade Stick");
+  DEVICE_INSTANCE first{};
+  Input_Enum_Devices(
+      input, DIDEVTYPE_JOYSTICK,
+      [](const DEVICE_INSTANCE* d, void* context) {
+        *static_cast<DEVICE_INSTANCE*>(context) = *d;
+        return static_cast<int>(DIENUM_STOP);
+      },
+      &first, DIEDFL_ATTACHEDONLY);
+  INPUT_DEVICE* joy = Open(first.guidInstance, DATA_FORMAT_JOYSTICK, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND);
+  // The pollable interface is the same device; releasing the first reference keeps it.
+  INPUT_DEVICE* joy2 = nullptr;
+  ASSERT_EQ(Device_Query_Interface2(joy, &joy2), INPUT_OK);
+  ASSERT_EQ(Device_Release(joy), INPUT_OK);
+  ASSERT_EQ(Device_Acquire(joy2), INPUT_OK);
+  const uint8_t pressed[4] = {1, 0, 0, 1};
+  Headless_Set_Joystick_State(0, 0, pressed);
+  JOYSTICK_STATE js{};
+  ASSERT_EQ(Device_Poll(joy2), INPUT_OK);
+  ASSERT_EQ(Device_Get_State(joy2, sizeof js, &js), INPUT_OK);
+  EXPECT_EQ(js.rgbButtons[0], 0x80);
+  EXPECT_EQ(js.rgbButtons[1], 0);
+  EXPECT_EQ(js.rgbButtons[3], 0x80);
+
+  // Unplugged, reads fail; plugged in again, they go on without a new acquire.
+  Headless_Set_Joystick(0, nullptr);
+  js.lX = 12345;
+  EXPECT_EQ(Device_Poll(joy2), INPUT_ERR_INPUT_LOST);
+  EXPECT_EQ(Device_Get_State(joy2, sizeof js, &js), INPUT_ERR_INPUT_LOST);
+  EXPECT_EQ(js.lX, 12345);
+  Headless_Set_Joystick(1, "Arcade Stick");
+  EXPECT_EQ(Device_Poll(joy2), INPUT_OK);
+  ASSERT_EQ(Device_Get_State(joy2, sizeof js, &js), INPUT_OK);
+  EXPECT_EQ(js.rgbButtons[0], 0x80);
+}
+
+TEST_F(InputTest, AxesScaleLinearlyIntoTheRangeCentredAtZero) {
+  Headless_Set_Joystick(1, "Pad");
+  DEVICE_INSTANCE first{};
+  Input_Enum_Devices(
+      input, DIDEVTYPE_JOYSTICK,
+      [](const DEVICE_INSTANCE* d, void* context) {
+        *static_cast<DEVICE_INSTANCE*>(context) = *d;
+        return static_cast<int>(DIENUM_STOP);
+      },
+      &first, DIEDFL_ATTACHEDONLY);
+  INPUT_DEVICE* joy = Open(first.guidInstance, DATA_FORMAT_JOYSTICK, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND);
+  ASSERT_EQ(Device_Set_Range(joy, DIJOFS_X, -1, 1), INPUT_OK);
+  ASSERT_EQ(Device_Set_Range(joy, DIJOFS_Y, -1000, 1000), INPUT_OK);
+  EXPECT_EQ(Device_Set_Range(joy, 8, -1, 1), INPUT_ERR_INVALID);
+  EXPECT_EQ(Device_Set_Range(joy, DIJOFS_X, 1, -1), INPUT_ERR_INVALID);
+  ASSERT_EQ(Device_Acquire(joy), INPUT_OK);
+  // -1..1 cuts the travel into thirds.
+  struct Case {
+    int32_t host;
+    int32_t x, y;
+  } cases[] = {
+      {-32768, -1, -1000}, {-10923, -1, -334}, {-10922, 0, -333}, {-1, 0, 0},
+      {0, 0, 0},           {10922, 0, 333},    {10923, 1, 334},   {32767, 1, 1000},
+  };
+  for (const Case& c : cases) {
+    Headless_Set_Joystick_State(c.host, c.host, nullptr);
+    JOYSTICK_STATE js{};
+    ASSERT_EQ(Device_Get_State(joy, sizeof js, &js), INPUT_OK);
+    EXPECT_EQ(js.lX, c.x) << c.host;
+    EXPECT_EQ(js.lY, c.y) << c.host;
+    EXPECT_EQ(js.lZ, 0);
+  }
+}
+
+}  // namespace
