@@ -210,7 +210,7 @@ Dist_Field Make_Dist_Field(const Canvas& c, const std::vector<Seg>& segs, float 
 }
 
 void Paint_Strokes(Canvas& c, const std::vector<Seg>& segs, const Stroke_Look& look) {
-  float reach = look.half + look.outline + look.glow * 3.f + 2.f;
+  float reach = look.half + look.outline + look.glow * 2.f + 1.f;
   Dist_Field f = Make_Dist_Field(c, segs, reach);
   const float lx = -0.55f, ly = -0.62f, lz = 0.56f;
   float inv = 1.f / c.ss;

@@ -1,6 +1,8 @@
 #include "assets/palette.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <cmath>
 
 namespace art {
@@ -148,7 +150,9 @@ Palette Build() {
 
 struct Mapper {
   Lab lab[256];
-  std::vector<uint8_t> cache;  // 6 bits per channel; 0 = not yet known
+  // 6 bits per channel; 0 = not yet known. Pictures are quantised on several
+  // threads at once; every thread computes the same value for a slot.
+  std::unique_ptr<std::atomic<uint8_t>[]> cache;
 };
 
 Mapper& The_Mapper() {
@@ -156,7 +160,8 @@ Mapper& The_Mapper() {
     Mapper mm;
     const Palette& p = Game_Palette();
     for (int i = 0; i < 256; ++i) mm.lab[i] = Lab_Of_Bytes(p.c[i].r, p.c[i].g, p.c[i].b);
-    mm.cache.assign(1 << 18, 0);
+    mm.cache.reset(new std::atomic<uint8_t>[1 << 18]);
+    for (int i = 0; i < (1 << 18); ++i) mm.cache[i].store(0, std::memory_order_relaxed);
     return mm;
   }();
   return m;
@@ -187,10 +192,11 @@ const Palette& Game_Palette() {
 int Nearest_Index(int r, int g, int b) {
   Mapper& m = The_Mapper();
   int key = ((r >> 2) << 12) | ((g >> 2) << 6) | (b >> 2);
-  uint8_t& c = m.cache[key];
+  uint8_t c = m.cache[key].load(std::memory_order_relaxed);
   if (c == 0) {
     int rr = (r & ~3) | 2, gg = (g & ~3) | 2, bb = (b & ~3) | 2;
     c = (uint8_t)Search(Lab_Of_Bytes(rr, gg, bb));
+    m.cache[key].store(c, std::memory_order_relaxed);
   }
   return c;
 }

@@ -1,6 +1,8 @@
 // The whole pictures: digits, energy-bar emblems, rank names, the game-over,
 // title and about screens. All lettering is the stroke font of font.cpp.
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <string>
 
@@ -483,11 +485,7 @@ Art_File About() {
 }  // namespace
 
 std::vector<Art_File> Make_Pictures() {
-  std::vector<Art_File> out;
-  out.push_back(Digits());
-  out.push_back(Energy_Emblem("eba.bmp", true));
-  out.push_back(Energy_Emblem("ebb.bmp", false));
-  const Rank_Look ranks[4] = {
+  static const Rank_Look ranks[4] = {
       {"lamer.bmp", "LAMER", 1, Srgb(210, 255, 200), Srgb(90, 210, 100), Srgb(20, 110, 40), Srgb(2, 18, 6),
        Srgb(30, 160, 60)},
       {"dueler.bmp", "DUELER", 2, Srgb(236, 244, 255), Srgb(120, 170, 240), Srgb(40, 80, 180), Srgb(2, 8, 30),
@@ -497,10 +495,29 @@ std::vector<Art_File> Make_Pictures() {
       {"vossar.bmp", "VOSSAR", 4, Srgb(255, 236, 255), Srgb(200, 130, 255), Srgb(110, 40, 200), Srgb(20, 0, 40),
        Srgb(170, 60, 255)},
   };
-  for (const Rank_Look& r : ranks) out.push_back(Rank(r));
-  out.push_back(Dead());
-  out.push_back(Title());
-  out.push_back(About());
+  std::vector<std::function<Art_File()>> jobs = {
+      Digits,
+      [] { return Energy_Emblem("eba.bmp", true); },
+      [] { return Energy_Emblem("ebb.bmp", false); },
+      [] { return Rank(ranks[0]); },
+      [] { return Rank(ranks[1]); },
+      [] { return Rank(ranks[2]); },
+      [] { return Rank(ranks[3]); },
+      Dead,
+      Title,
+      About,
+  };
+  // Each picture is independent; render them side by side, keep the order.
+  std::vector<Art_File> out(jobs.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next++) < jobs.size();) out[i] = jobs[i]();
+  };
+  unsigned n = std::max(1u, std::min((unsigned)jobs.size(), std::thread::hardware_concurrency()));
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < n; ++t) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
   return out;
 }
 

@@ -56,8 +56,8 @@ const SheetLoad kSheets[] = {
      "Function Load_Bitmap_File Failure when loading corvane.bmp",
      "Function Create_BOB failure when creating Corvane", "Function Load_Frame_BOB failure with the corvane"},
     {"warp.bmp", &warp, 1, 48, 48, 16, 6, NOTHING_AFTER,
-     "Function Load_Bitmap_File Failure when loading warp.bmp", "Function Create_BOB failure when creating Warp",
-     "Function Load_Frame_BOB failure with the warp"},
+     "Function Load_Bitmap_File Failure when loading warp.bmp",
+     "Function Create_BOB failure when creating Warp", "Function Load_Frame_BOB failure with the warp"},
     {"rocka.bmp", bigrocks, MAX_BIG_ROCKS, 64, 64, 30, 10, NOTHING_AFTER,
      "Function Load_Bitmap_File Failure when loading rocka.bmp",
      "Function Create_BOB failure when creating big rock (rocka.bmp)", nullptr},
@@ -120,11 +120,12 @@ void Load_Sheet(const SheetLoad& sheet) {
   if (sheet.pool == &corvane) Set_Palette(bitmap8bit.palette);
 
   BOB_TYP* first = &sheet.pool[0];
-  if (!Create_BOB(first, 0, 0, sheet.frame_width, sheet.frame_height, sheet.frames, BOB_ATTR_GAME, BOB_MEMORY))
+  if (!Create_BOB(first, 0, 0, sheet.frame_width, sheet.frame_height, sheet.frames, BOB_ATTR_GAME,
+                  BOB_MEMORY))
     error(sheet.create_message);
   for (int i = 0; i < sheet.frames; i++) {
-    int loaded = Load_Frame_BOB(first, &bitmap8bit, i, i % sheet.columns, i / sheet.columns,
-                                BITMAP_EXTRACT_MODE_CELL);
+    int loaded =
+        Load_Frame_BOB(first, &bitmap8bit, i, i % sheet.columns, i / sheet.columns, BITMAP_EXTRACT_MODE_CELL);
     if (!loaded && sheet.frame_message) error(sheet.frame_message);
   }
 

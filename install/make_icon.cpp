@@ -12,12 +12,16 @@
 
 namespace {
 
-uint32_t Read32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t Read32(const uint8_t* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+uint16_t Read16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 struct Sheet {
   int width, height;
-  uint8_t colours[256][3];     // red, green, blue
+  uint8_t colours[256][3];      // red, green, blue
   std::vector<uint8_t> pixels;  // top row first
 };
 
@@ -46,7 +50,8 @@ bool Read_Sheet(const char* path, Sheet* sheet) {
   }
   const uint8_t* data = &bytes[bytes.size() - size];
   sheet->pixels.resize(size);
-  for (int y = 0; y < h; y++) std::memcpy(&sheet->pixels[static_cast<size_t>(y) * w], data + (h - 1 - y) * size_t(w), w);
+  for (int y = 0; y < h; y++)
+    std::memcpy(&sheet->pixels[static_cast<size_t>(y) * w], data + (h - 1 - y) * size_t(w), w);
   return true;
 }
 

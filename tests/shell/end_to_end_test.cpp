@@ -24,9 +24,15 @@ namespace {
 
 enum { MAX_GAME_FRAMES = 8000 };
 
-void Press(int key) { Headless_Key(key, 1); }
-void Release(int key) { Headless_Key(key, 0); }
-bool On_Title() { return title.attr & BITMAP_ATTR_LOADED && Frame_Shows(title, true); }
+void Press(int key) {
+  Headless_Key(key, 1);
+}
+void Release(int key) {
+  Headless_Key(key, 0);
+}
+bool On_Title() {
+  return title.attr & BITMAP_ATTR_LOADED && Frame_Shows(title, true);
+}
 
 // Turns towards the nearest rock, closes in while it is far, fires always,
 // and asks for the next ship when one is lost.
@@ -111,7 +117,8 @@ int First_Run() {
   WinMain(nullptr, nullptr, nullptr, 0);
   std::fprintf(stderr, "frames %d, score %d, best %d, shots drawn %d, heard %d\n", run.game_frames, score,
                highscore[0], run.shots_drawn, run.heard);
-  bool ok = run.phase == 2 && score > 0 && highscore[0] == score && run.shots_drawn > 0 && run.heard && quit == 1;
+  bool ok =
+      run.phase == 2 && score > 0 && highscore[0] == score && run.shots_drawn > 0 && run.heard && quit == 1;
   return ok ? 0 : 2;
 }
 
@@ -132,7 +139,8 @@ void Check_Game_Over_Screen(SecondRun& run) {
   int x = halfwidth - 9 * static_cast<int>(digits.size());
   auto dead_covers = [](int sx, int sy) {
     int dx = sx - dead.x, dy = sy - dead.y;
-    return dx >= 0 && dy >= 0 && dx < dead.width && dy < dead.height && dead.buffer[dy * dead.width + dx] != 0;
+    return dx >= 0 && dy >= 0 && dx < dead.width && dy < dead.height &&
+           dead.buffer[dy * dead.width + dx] != 0;
   };
   for (char c : digits) {
     const BITMAP_IMAGE_TYP& digit = numbers[c - '0'];
@@ -182,8 +190,9 @@ int Second_Run(int best) {
   run.best = best;
   Headless_Set_Present_Hook(Second_Run_Step, &run);
   WinMain(nullptr, nullptr, nullptr, 0);
-  std::fprintf(stderr, "phase %d, best at start %d, digit pixels %d wrong %d, rank %d, best after %d\n", run.phase,
-               run.best_at_start, run.digits_checked, run.digits_wrong, run.rank_shown, highscore[0]);
+  std::fprintf(stderr, "phase %d, best at start %d, digit pixels %d wrong %d, rank %d, best after %d\n",
+               run.phase, run.best_at_start, run.digits_checked, run.digits_wrong, run.rank_shown,
+               highscore[0]);
   bool ok = run.phase == 4 && run.best_at_start == best && run.digits_checked > 0 && run.digits_wrong == 0 &&
             run.rank_shown && highscore[0] == best;
   return ok ? 0 : 2;

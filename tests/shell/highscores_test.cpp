@@ -54,10 +54,16 @@ TEST_F(HighscoreFile, ReadsEachFieldByItsRules) {
       {"nothing after the 80th byte", eighty, 1, {INT_MAX, INT_MAX, INT_MAX, 4}},
       {"negative", "-5\r\n", 1, {-5, 0, 0, 0}},
       {"the 32-bit bounds", "2147483647\r\n-2147483648\r\n", 1, {INT_MAX, INT_MIN, 0, 0}},
-      {"overflow saturates", "99999999999999999\r\n-99999999999999999\r\n2147483648\r\n-2147483649\r\n", 1,
+      {"overflow saturates",
+       "99999999999999999\r\n-99999999999999999\r\n2147483648\r\n-2147483649\r\n",
+       1,
        {INT_MAX, INT_MIN, INT_MAX, INT_MIN}},
       // 0xFF ends a field and then opens the next one, which reads as 0.
-      {"0xFF ends a field", "12\xFF" "34\r\n56\r\n", 1, {12, 0, 56, 0}},
+      {"0xFF ends a field",
+       "12\xFF"
+       "34\r\n56\r\n",
+       1,
+       {12, 0, 56, 0}},
       // A line end at the start of a field is part of it; atol skips it.
       {"line end at a field's start", "\r\n5\r\n9\r\n", 1, {5, 9, 0, 0}},
       {"white space, sign, trailing text", " +42\r\nabc\r\n12abc\r\n\t-7\r\n", 1, {42, 0, 12, -7}},

@@ -64,8 +64,11 @@ TEST_F(ModeChange, CentresTitleAndGameOverByTheirOwnSizeInEveryMode) {
   EXPECT_EQ(title.y, 234);
   struct Mode {
     int w, h, title_x, title_y;
-  } modes[] = {{640, 480, 120, 90},    {800, 600, 200, 150},   {1280, 1024, 440, 362},
-               {1600, 1200, 600, 450}, {1024, 768, 312, 234}};
+  } modes[] = {{640, 480, 120, 90},
+               {800, 600, 200, 150},
+               {1280, 1024, 440, 362},
+               {1600, 1200, 600, 450},
+               {1024, 768, 312, 234}};
   for (const Mode& m : modes) {
     SCOPED_TRACE(m.w);
     Change_Resolution(m.w, m.h, nullptr);
@@ -141,8 +144,12 @@ const char kMessage[] =
     "Function Load_Bitmap_File Failure when loading about.bmp - and much more text than the screen is wide, "
     "so that a wrapping line would show below the first";
 
-bool Looks_Green(const PALETTE_ENTRY& e) { return e.peGreen >= 128 && e.peRed < 96 && e.peBlue < 96; }
-bool Looks_Black(const PALETTE_ENTRY& e) { return e.peRed < 32 && e.peGreen < 32 && e.peBlue < 32; }
+bool Looks_Green(const PALETTE_ENTRY& e) {
+  return e.peGreen >= 128 && e.peRed < 96 && e.peBlue < 96;
+}
+bool Looks_Black(const PALETTE_ENTRY& e) {
+  return e.peRed < 32 && e.peGreen < 32 && e.peBlue < 32;
+}
 
 void Look_At_Text(int present, void*) {
   HEADLESS_FRAME frame = Headless_Last_Frame();
@@ -167,8 +174,9 @@ void Look_At_Text(int present, void*) {
 }
 
 void Report_Text_At_Exit() {
-  std::fprintf(stderr, "text shown %d, glyphs %d, slept before %llu, one line %d\n", seen.presents_with_text > 0,
-               seen.glyphs_ok, static_cast<unsigned long long>(seen.slept_at_first), seen.second_line_untouched);
+  std::fprintf(stderr, "text shown %d, glyphs %d, slept before %llu, one line %d\n",
+               seen.presents_with_text > 0, seen.glyphs_ok,
+               static_cast<unsigned long long>(seen.slept_at_first), seen.second_line_untouched);
 }
 
 TEST_F(ModeChange, ErrorWritesGreenOnBlackAtTheTopLeftOnOneLine) {

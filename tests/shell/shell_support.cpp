@@ -143,9 +143,9 @@ void Open_Program_Window() {
   winclass.proc = WindowProc;
   winclass.class_name = "WINCLASS1";
   ASSERT_NE(Win_Register_Class(&winclass), 0);
-  HWND_T window =
-      Win_Create_Window(0, "WINCLASS1", "Vortrel", WS_POPUP | WS_VISIBLE, 0, 0, Win_Get_System_Metrics(SM_CXSCREEN),
-                        Win_Get_System_Metrics(SM_CYSCREEN), nullptr, nullptr, nullptr, nullptr);
+  HWND_T window = Win_Create_Window(0, "WINCLASS1", "Vortrel", WS_POPUP | WS_VISIBLE, 0, 0,
+                                    Win_Get_System_Metrics(SM_CXSCREEN), Win_Get_System_Metrics(SM_CYSCREEN),
+                                    nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
   main_window_handle = window;
   main_instance = nullptr;

@@ -73,8 +73,8 @@ struct Script {
   ~Script() { Headless_Set_Present_Hook(nullptr, nullptr); }
 };
 
-#define SKIP_WITHOUT_DATA()                                                                  \
-  do {                                                                                       \
+#define SKIP_WITHOUT_DATA()                                                                    \
+  do {                                                                                         \
     if (!shell::Data_Present()) GTEST_SKIP() << "generated data missing in " VORTREL_DATA_DIR; \
   } while (0)
 

@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(EveryFile, MissingFile, ::testing::Range<size_t>(0, 29)
                          });
 
 void Report_Display_At_Exit() {
-  std::fprintf(stderr, "display %s, corvane frames %d\n", lpdd ? "started" : "not started", corvane.num_frames);
+  std::fprintf(stderr, "display %s, corvane frames %d\n", lpdd ? "started" : "not started",
+               corvane.num_frames);
 }
 
 TEST(Startup, MissingGunSoundEndsBeforeTheDisplayOrAnyArtwork) {
@@ -126,7 +127,7 @@ struct PoolCase {
 // leaves it.
 TEST_F(StartedProgram, PoolsShareSlotZerosFramesAndKeepTheirOwnState) {
   const PoolCase cases[] = {
-      {"corvane.bmp", &corvane, 1, 36, 36, 40, 10, 1},  {"warp.bmp", &warp, 1, 48, 48, 16, 6, 1},
+      {"corvane.bmp", &corvane, 1, 36, 36, 40, 10, 1},   {"warp.bmp", &warp, 1, 48, 48, 16, 6, 1},
       {"rocka.bmp", bigrocks, 64, 64, 64, 30, 10, 1},    {"rockb.bmp", mediumrocks, 128, 32, 32, 30, 10, 1},
       {"rockc.bmp", smallrocks, 256, 16, 16, 30, 15, 1}, {"exhaust.bmp", exhaust, 38, 16, 16, 19, 19, 0},
       {"bulletfl.bmp", bulletflash, 23, 8, 8, 6, 6, 0},  {"explode1.bmp", explode1, 10, 48, 48, 34, 6, 0},
@@ -140,10 +141,12 @@ TEST_F(StartedProgram, PoolsShareSlotZerosFramesAndKeepTheirOwnState) {
     EXPECT_EQ(first.num_frames, c.frames);
     EXPECT_EQ(first.width, c.frame_width);
     EXPECT_EQ(first.height, c.frame_height);
-    EXPECT_EQ(first.attr & (BOB_ATTR_VISIBLE | BOB_ATTR_MULTI_FRAME), BOB_ATTR_VISIBLE | BOB_ATTR_MULTI_FRAME);
+    EXPECT_EQ(first.attr & (BOB_ATTR_VISIBLE | BOB_ATTR_MULTI_FRAME),
+              BOB_ATTR_VISIBLE | BOB_ATTR_MULTI_FRAME);
     for (int slot = 0; slot < c.slots; slot++) {
       ASSERT_EQ(c.pool[slot].state, c.state) << "slot " << slot;
-      for (int f = 0; f < c.frames; f++) ASSERT_EQ(c.pool[slot].images[f], first.images[f]) << slot << "/" << f;
+      for (int f = 0; f < c.frames; f++)
+        ASSERT_EQ(c.pool[slot].images[f], first.images[f]) << slot << "/" << f;
     }
     // Frame i is cut from the cell (i mod columns, i div columns).
     BITMAP_FILE_TAG sheet = {};
@@ -187,7 +190,8 @@ TEST_F(StartedProgram, CutsThePicturesAndCentresTitleAndGameOver) {
     int differing = 0;
     for (int y = 0; y < 24; y++)
       for (int x = 0; x < 16; x++)
-        differing += numbers[d].buffer[y * 16 + x] != digits.buffer[y * digits.bitmapinfoheader.biWidth + 16 * d + x];
+        differing +=
+            numbers[d].buffer[y * 16 + x] != digits.buffer[y * digits.bitmapinfoheader.biWidth + 16 * d + x];
     EXPECT_EQ(differing, 0);
   }
   Unload_Bitmap_File(&digits);
@@ -196,10 +200,14 @@ TEST_F(StartedProgram, CutsThePicturesAndCentresTitleAndGameOver) {
     const char* file;
     BITMAP_IMAGE_TYP* image;
     bool centred;
-  } pictures[] = {{"eba.bmp", &energybara, false},    {"ebb.bmp", &energybarb, false},
-                  {"lamer.bmp", &lamer_graphic, false}, {"dueler.bmp", &dueler_graphic, false},
-                  {"hunter.bmp", &hunter_graphic, false}, {"vossar.bmp", &vossar_graphic, false},
-                  {"dead.bmp", &dead, true},              {"title.bmp", &title, true}};
+  } pictures[] = {{"eba.bmp", &energybara, false},
+                  {"ebb.bmp", &energybarb, false},
+                  {"lamer.bmp", &lamer_graphic, false},
+                  {"dueler.bmp", &dueler_graphic, false},
+                  {"hunter.bmp", &hunter_graphic, false},
+                  {"vossar.bmp", &vossar_graphic, false},
+                  {"dead.bmp", &dead, true},
+                  {"title.bmp", &title, true}};
   for (const Picture& p : pictures) {
     SCOPED_TRACE(p.file);
     BITMAP_IMAGE_TYP expected = {};
