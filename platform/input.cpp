@@ -36,7 +36,20 @@ namespace {
 // Joystick instance GUIDs: a fixed prefix, then the host's joystick index + 1.
 const uint8_t kJoystickPrefix[12] = {0x56, 0x6B, 0x62, 0x64, 0x4A, 0x6F, 0x79, 0x73, 0x74, 0x69, 0x63, 0x6B};
 
-uint8_t keys[256];  // 0x80 while the host reports the key down
+// The keyboard is polled, so a press and release between two reads would
+// never be seen: a key that went down since the last read stays down until
+// a read has seen it once, then its release takes effect.
+uint8_t keys[256];             // 0x80 while down (or held for an unseen press)
+uint8_t unseen_press[256];     // went down since the last read
+uint8_t release_pending[256];  // came up before a read saw the press
+
+void Keyboard_Read(void* state) {
+  std::memcpy(state, keys, 256);
+  for (int code = 0; code < 256; ++code) {
+    unseen_press[code] = 0;
+    if (release_pending[code]) keys[code] = release_pending[code] = 0;
+  }
+}
 INPUT_DEVICE* devices;
 
 DEVICE_GUID Joystick_Guid(int index) {
@@ -114,11 +127,23 @@ int Read_Joystick(INPUT_DEVICE* device, JOYSTICK_STATE* state) {
 
 // ---- Shared with the other platform files ---------------------------------
 void Input_Host_Key(int scan_code, int down) {
-  if (scan_code > 0 && scan_code < 256) keys[scan_code] = down ? 0x80 : 0;
+  if (scan_code <= 0 || scan_code >= 256) return;
+  if (down) {
+    keys[scan_code] = 0x80;
+    unseen_press[scan_code] = 1;
+    release_pending[scan_code] = 0;
+  } else if (unseen_press[scan_code]) {
+    release_pending[scan_code] = 1;
+  } else {
+    keys[scan_code] = 0;
+  }
 }
 
 void Input_Host_Focus_Lost() {
-  std::memset(keys, 0, sizeof keys);  // no key stays stuck down while the player is elsewhere
+  // No key stays stuck down while the player is elsewhere.
+  std::memset(keys, 0, sizeof keys);
+  std::memset(unseen_press, 0, sizeof unseen_press);
+  std::memset(release_pending, 0, sizeof release_pending);
   for (INPUT_DEVICE* d = devices; d; d = d->next)
     if (d->acquired && (d->level & DISCL_FOREGROUND)) {
       d->acquired = 0;
@@ -245,7 +270,7 @@ int Device_Get_State(INPUT_DEVICE* device, uint32_t size, void* state) {
   if (device->kind == KIND_KEYBOARD && size == 256 && device->format && Platform_Window_Closed()) {
     // The window is gone: the keyboard reads Esc held from now on, so the
     // title and about screens, which poll only the keyboard, end as well.
-    std::memcpy(state, keys, 256);
+    Keyboard_Read(state);
     static_cast<uint8_t*>(state)[DIK_ESCAPE] = 0x80;
     return INPUT_OK;
   }
@@ -253,7 +278,7 @@ int Device_Get_State(INPUT_DEVICE* device, uint32_t size, void* state) {
   if (result != INPUT_OK) return result;
   switch (device->kind) {
     case KIND_KEYBOARD:
-      std::memcpy(state, keys, 256);
+      Keyboard_Read(state);
       return INPUT_OK;
     case KIND_MOUSE:
       std::memset(state, 0, sizeof(MOUSE_STATE));

@@ -55,6 +55,24 @@ TEST_F(InputTest, KeyboardReadsHeldKeysAsHighBit) {
   EXPECT_EQ(Device_Acquire(other), INPUT_ERR_INVALID);  // no format yet
 }
 
+TEST_F(InputTest, ATapBetweenTwoReadsIsSeenByOneRead) {
+  INPUT_DEVICE* kb = Open(GUID_SysKeyboard, DATA_FORMAT_KEYBOARD, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+  ASSERT_EQ(Device_Acquire(kb), INPUT_OK);
+  uint8_t keys[256];
+  Headless_Key(DIK_SPACE, 1);
+  Headless_Key(DIK_SPACE, 0);  // released before any read
+  ASSERT_EQ(Device_Get_State(kb, 256, keys), INPUT_OK);
+  EXPECT_EQ(keys[DIK_SPACE], 0x80);
+  ASSERT_EQ(Device_Get_State(kb, 256, keys), INPUT_OK);
+  EXPECT_EQ(keys[DIK_SPACE], 0);
+  // A key released after a read saw it goes up at once.
+  Headless_Key(DIK_TAB, 1);
+  ASSERT_EQ(Device_Get_State(kb, 256, keys), INPUT_OK);
+  Headless_Key(DIK_TAB, 0);
+  ASSERT_EQ(Device_Get_State(kb, 256, keys), INPUT_OK);
+  EXPECT_EQ(keys[DIK_TAB], 0);
+}
+
 TEST_F(InputTest, FocusLossTakesTheKeyboardAwayUntilAcquiredWithFocus) {
   INPUT_DEVICE* kb = Open(GUID_SysKeyboard, DATA_FORMAT_KEYBOARD, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
   ASSERT_EQ(Device_Acquire(kb), INPUT_OK);

@@ -47,6 +47,7 @@ int Play(Script& script) {
   EXPECT_EQ(Game_Main(), 1);
   Headless_Set_Present_Hook(nullptr, nullptr);
   Headless_Release_All_Keys();
+  DI_Read_Keyboard();  // a press the game never read would otherwise still count once
   return script.flips;
 }
 
@@ -177,6 +178,7 @@ TEST_F(FrameLoopTest, ShotAndBombTimers) {
     script.frames = c.frames;
     script.before = [&](int) { Hold(c.keys); };
     script.after = [&](int frame) {
+      if (frame < 4) printf("f%d bullets %d energy %d timer %d dead %d ctrl %d\n", frame, numberofbullets, energy, bullettimer, playerdead, keyboard_state[DIK_LCONTROL]);
       if (numberofbullets > last_bullets) shots.push_back(frame);
       if (numberofbombs > last_bombs) bombs.push_back(frame);
       last_bullets = numberofbullets;
