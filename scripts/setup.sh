@@ -3,7 +3,7 @@
 # not root. Packages already present are left alone.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth xdotool x11-apps imagemagick sox)
+          xvfb xauth xdotool x11-apps x11-utils imagemagick sox)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

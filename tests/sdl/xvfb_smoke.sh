@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The real SDL build on a virtual X server: the window is found by its title,
+# the title screen is drawn, F2 starts a game, Left Ctrl fires (heard through
+# SDL's disk audio driver), Esc ends the program with status 0 and the best
+# scores are written.
+#   xvfb_smoke.sh <vortrel executable> <data folder>
+set -euo pipefail
+exe=$1
+data=$2
+work=$(mktemp -d)
+trap 'kill "${game:-}" "${xserver:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+cp "$data"/*.bmp "$data"/*.wav "$work"/
+
+display=:$((100 + RANDOM % 800))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xserver=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+cd "$work"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$exe" >"$work/game.log" 2>&1 &
+game=$!
+
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Vortrel$' 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no window titled Vortrel"; cat "$work/game.log"; exit 1; }
+sleep 1
+
+# The title picture is on screen: the middle of the screen is not all black.
+colours=$(import -window root -crop 640x480+192+144 +repage -format '%k' info:)
+[ "$colours" -gt 16 ] || { echo "title screen looks empty ($colours colours)"; exit 1; }
+
+press() { xdotool keydown "$1"; sleep "${2:-0.2}"; xdotool keyup "$1"; }
+press F2
+sleep 0.5
+press Control_L 0.6
+sleep 0.5
+press Escape
+for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game" 2>/dev/null; then echo "Esc did not end the program"; exit 1; fi
+wait "$game" && status=0 || status=$?
+[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$work/game.log"; exit 1; }
+[ -f hscores.dat ] || { echo "hscores.dat not written"; exit 1; }
+
+# The shot was heard: the disk driver's output holds samples away from silence.
+loud=$(od -An -v -t d2 -w2 audio.raw | awk '{ if ($1 > 2000 || $1 < -2000) n++ } END { print n + 0 }')
+[ "$loud" -gt 100 ] || { echo "no sound heard ($loud loud samples)"; exit 1; }
+echo "window $window, $colours colours on the title, $loud loud samples, status $status"
