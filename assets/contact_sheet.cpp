@@ -46,11 +46,15 @@ void Blit8(Frame8& fb, const Art_File& f, int sx, int sy, int w, int h, int x, i
 }
 void Sprite(Frame8& fb, const Art_File& f, int frame, int cx, int cy) {
   frame %= f.frames;
-  Blit8(fb, f, (frame % f.columns) * f.cell_w, (frame / f.columns) * f.cell_h, f.cell_w, f.cell_h, cx - f.cell_w / 2,
-        cy - f.cell_h / 2);
+  Blit8(fb, f, (frame % f.columns) * f.cell_w, (frame / f.columns) * f.cell_h, f.cell_w, f.cell_h,
+        cx - f.cell_w / 2, cy - f.cell_h / 2);
 }
-void Picture(Frame8& fb, const Art_File& f, int x, int y) { Blit8(fb, f, 0, 0, f.img.w, f.img.h, x, y); }
-void Digit(Frame8& fb, const Art_File& nums, int d, int x, int y) { Blit8(fb, nums, d * 16, 0, 16, 24, x, y); }
+void Picture(Frame8& fb, const Art_File& f, int x, int y) {
+  Blit8(fb, f, 0, 0, f.img.w, f.img.h, x, y);
+}
+void Digit(Frame8& fb, const Art_File& nums, int d, int x, int y) {
+  Blit8(fb, nums, d * 16, 0, 16, 24, x, y);
+}
 void Dot(Frame8& fb, int x, int y, uint8_t c) {
   if (x >= 0 && y >= 0 && x < fb.w && y < fb.h) fb.px[(size_t)y * fb.w + x] = c;
 }
@@ -257,9 +261,9 @@ void Make_Contact_Sheet(const std::vector<Art_File>& files, std::vector<uint8_t>
     items.push_back({"", f.img.px.data(), w, h, 1, false, px, y + 20});
     if (scale > 1) items.push_back({"", f.img.px.data(), w, h, scale, false, px + w + margin, y + 20});
   }
-  const char* mock_names[] = {"MOCK: 640x480 GAME, ENERGY 82 PERCENT", "MOCK: 1024x768 GAME, ENERGY 20 PERCENT",
-                              "MOCK: 640x480 GAME OVER (VOSSAR)", "MOCK: 800x600 GAME OVER (LAMER)",
-                              "MOCK: 800x600 TITLE OVER A FIELD"};
+  const char* mock_names[] = {"MOCK: 640x480 GAME, ENERGY 82 PERCENT",
+                              "MOCK: 1024x768 GAME, ENERGY 20 PERCENT", "MOCK: 640x480 GAME OVER (VOSSAR)",
+                              "MOCK: 800x600 GAME OVER (LAMER)", "MOCK: 800x600 TITLE OVER A FIELD"};
   for (size_t i = 0; i < mocks.size(); ++i) {
     int px = place(mocks[i].w, mocks[i].h + 20);
     items.push_back({mock_names[i], nullptr, 0, 0, 0, false, px, y});

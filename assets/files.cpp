@@ -19,7 +19,9 @@ void Put32_Be(std::vector<uint8_t>& o, uint32_t v) {
   o.push_back((v >> 8) & 0xFF);
   o.push_back(v & 0xFF);
 }
-void Put_Tag(std::vector<uint8_t>& o, const char* t) { o.insert(o.end(), t, t + 4); }
+void Put_Tag(std::vector<uint8_t>& o, const char* t) {
+  o.insert(o.end(), t, t + 4);
+}
 
 uint32_t Crc32(const uint8_t* p, size_t n) {
   static uint32_t table[256];
@@ -74,7 +76,8 @@ std::vector<uint8_t> Encode_Bmp8(const Indexed& im, const Palette& pal) {
     o.push_back(pal.c[i].r);
     o.push_back(0);
   }
-  for (int y = im.h - 1; y >= 0; --y) o.insert(o.end(), im.px.begin() + (size_t)y * im.w, im.px.begin() + (size_t)(y + 1) * im.w);
+  for (int y = im.h - 1; y >= 0; --y)
+    o.insert(o.end(), im.px.begin() + (size_t)y * im.w, im.px.begin() + (size_t)(y + 1) * im.w);
   return o;
 }
 
@@ -107,7 +110,8 @@ std::vector<uint8_t> Encode_Png(const Rgb_Picture& pic) {
   raw.reserve((size_t)(pic.w * 3 + 1) * pic.h);
   for (int y = 0; y < pic.h; ++y) {
     raw.push_back(0);
-    raw.insert(raw.end(), pic.rgb.begin() + (size_t)y * pic.w * 3, pic.rgb.begin() + (size_t)(y + 1) * pic.w * 3);
+    raw.insert(raw.end(), pic.rgb.begin() + (size_t)y * pic.w * 3,
+               pic.rgb.begin() + (size_t)(y + 1) * pic.w * 3);
   }
   std::vector<uint8_t> z{0x78, 0x01};
   size_t pos = 0;

@@ -197,8 +197,10 @@ Dist_Field Make_Dist_Field(const Canvas& c, const std::vector<Seg>& segs, float 
   for (const Seg& s : segs) {
     float bx0 = std::min(s.x0, s.x1) - reach, bx1 = std::max(s.x0, s.x1) + reach;
     float by0 = std::min(s.y0, s.y1) - reach, by1 = std::max(s.y0, s.y1) + reach;
-    int i0 = std::max(f.ox, (int)std::floor(bx0 * c.ss)), i1 = std::min(f.ox + f.W, (int)std::ceil(bx1 * c.ss));
-    int j0 = std::max(f.oy, (int)std::floor(by0 * c.ss)), j1 = std::min(f.oy + f.H, (int)std::ceil(by1 * c.ss));
+    int i0 = std::max(f.ox, (int)std::floor(bx0 * c.ss)),
+        i1 = std::min(f.ox + f.W, (int)std::ceil(bx1 * c.ss));
+    int j0 = std::max(f.oy, (int)std::floor(by0 * c.ss)),
+        j1 = std::min(f.oy + f.H, (int)std::ceil(by1 * c.ss));
     for (int j = j0; j < j1; ++j)
       for (int i = i0; i < i1; ++i) {
         float dd = Segment_Distance((i + 0.5f) * inv, (j + 0.5f) * inv, s.x0, s.y0, s.x1, s.y1);

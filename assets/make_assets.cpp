@@ -5,6 +5,8 @@
 //   make_assets <folder> --contact-sheet <f>    also write a review picture
 //                                               (.png or .bmp) of every sheet
 //   make_assets --contact-sheet <f>             only the review picture
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,6 +29,12 @@ int main(int argc, char** argv) {
   if (folder.empty() && sheet.empty()) {
     std::fprintf(stderr, "usage: make_assets <folder> [--contact-sheet <file.png|file.bmp>]\n");
     return 2;
+  }
+
+  struct stat st;
+  if (!folder.empty() && (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
+    std::fprintf(stderr, "make_assets: %s is not a folder\n", folder.c_str());
+    return 1;
   }
 
   std::vector<art::Art_File> files = art::Make_Sheets();

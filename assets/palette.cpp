@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
 #include <cmath>
+#include <memory>
 
 namespace art {
 namespace {
@@ -104,7 +104,7 @@ Palette Build() {
     auto q = [](float v) { return (uint8_t)std::lround(Linear_To_Srgb(v) * 255.f); };
     p.c[kBulletFirst + k] = {q(c.r), q(c.g), q(c.b)};
   }
-  p.c[kRadarBig] = {238, 112, 48};     // orange
+  p.c[kRadarBig] = {250, 92, 70};      // coral red
   p.c[kRadarMedium] = {92, 168, 255};  // blue
   p.c[kRadarSmall] = {198, 132, 255};  // violet
   p.c[kAmber] = {255, 198, 40};

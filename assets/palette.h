@@ -12,14 +12,14 @@ namespace art {
 
 // Indices that the game draws with directly.
 enum : int {
-  kTransparent = 0,     // black; never used inside a sprite
-  kWhite = 255,         // stars, radar frame
-  kBulletFirst = 207,   // bullet colour cycle 207..219
+  kTransparent = 0,    // black; never used inside a sprite
+  kWhite = 255,        // stars, radar frame
+  kBulletFirst = 207,  // bullet colour cycle 207..219
   kBulletLast = 219,
   kRadarBig = 46,
   kRadarMedium = 169,
   kRadarSmall = 134,
-  kAmber = 109,         // the ship on the radar, middle energy
+  kAmber = 109,  // the ship on the radar, middle energy
   kEnergyFull = 184,
   kEnergyLow = 41,
 };

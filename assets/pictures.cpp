@@ -2,9 +2,9 @@
 // title and about screens. All lettering is the stroke font of font.cpp.
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "assets/assets.h"
 #include "assets/font.h"
@@ -32,7 +32,8 @@ void Text(Canvas& c, const std::string& s, float x, float y, const Text_Style& s
   look.y_bottom = y + 6.f * st.unit + look.half;
   Paint_Strokes(c, Text_Segments(s, x, y, st), look);
 }
-void Text_C(Canvas& c, const std::string& s, float cx, float y, const Text_Style& st, const Stroke_Look& look) {
+void Text_C(Canvas& c, const std::string& s, float cx, float y, const Text_Style& st,
+            const Stroke_Look& look) {
   Text(c, s, cx - Text_Width(s, st) * 0.5f, y, st, look);
 }
 
@@ -233,7 +234,8 @@ Art_File Energy_Emblem(const std::string& name, bool calm) {
     });
   }
   // The hexagonal cell: bevelled steel frame around a glowing crystal.
-  std::vector<Pt> hex = {{cx, 0.3f}, {cx + 9.6f, 5.6f}, {cx + 9.6f, 22.4f}, {cx, 27.7f}, {cx - 9.6f, 22.4f}, {cx - 9.6f, 5.6f}};
+  std::vector<Pt> hex = {{cx, 0.3f},  {cx + 9.6f, 5.6f},  {cx + 9.6f, 22.4f},
+                         {cx, 27.7f}, {cx - 9.6f, 22.4f}, {cx - 9.6f, 5.6f}};
   Rgb hot = calm ? Srgb(170, 255, 200) : Srgb(255, 230, 140);
   Rgb mid = calm ? Srgb(40, 210, 110) : Srgb(250, 120, 20);
   Rgb deep = calm ? Srgb(6, 60, 30) : Srgb(110, 12, 6);
@@ -361,8 +363,8 @@ Art_File Dead() {
 Stroke_Look Chrome(float half) {
   Stroke_Look l;
   l.half = half;
-  l.fill = {Srgb(255, 255, 255), Srgb(176, 206, 246), Srgb(70, 104, 186), Srgb(16, 26, 74),
-            Srgb(236, 170, 90), Srgb(255, 236, 190)};
+  l.fill = {Srgb(255, 255, 255), Srgb(176, 206, 246), Srgb(70, 104, 186),
+            Srgb(16, 26, 74),    Srgb(236, 170, 90),  Srgb(255, 236, 190)};
   l.bevel = 0.9f;
   l.shine = 0.9f;
   l.outline = 2.2f;
@@ -418,8 +420,8 @@ Art_File Title() {
     d.outline = 0.6f;
     Text(c, skills[i].note, lx + 59.f, y + 23.f, Style(1.3f, 1.8f), d);
   }
-  const char* modes[5][2] = {{"F6", "640x480"}, {"F7", "800x600"}, {"F8", "1024x768"}, {"F9", "1280x1024"},
-                             {"F10", "1600x1200"}};
+  const char* modes[5][2] = {
+      {"F6", "640x480"}, {"F7", "800x600"}, {"F8", "1024x768"}, {"F9", "1280x1024"}, {"F10", "1600x1200"}};
   for (int i = 0; i < 5; ++i) {
     float y = top + 30.f + i * 36.f;
     Keycap(c, rx, y, 50.f, 27.f, modes[i][0], 1.9f);
@@ -433,7 +435,8 @@ Art_File Title() {
   Stroke_Look f = Body(0.6f);
   f.fill = {Srgb(110, 124, 150)};
   f.outline = 0.f;
-  Text_C(c, "CLEAR EVERY ROCK TO REACH THE NEXT LEVEL AND EARN A SHIP", W * 0.5f, 448.f, Style(1.25f, 1.9f), f);
+  Text_C(c, "CLEAR EVERY ROCK TO REACH THE NEXT LEVEL AND EARN A SHIP", W * 0.5f, 448.f, Style(1.25f, 1.9f),
+         f);
   Panel(c, 0, 0, (float)W, (float)H, 18.f, Srgb(70, 130, 240), true);
   Cut_Corners(c, 18.f);
   return Picture_File("title.bmp", Downsample(c));
@@ -451,18 +454,22 @@ Art_File About() {
     const char* key;
     const char* what;
     float keyw;
-  } keys[] = {{"{  }", "TURN LEFT, RIGHT", 112.f},  {"^", "THRUST", 112.f},
-              {"_", "THRUST BACKWARDS", 112.f},     {"LEFT CTRL", "FIRE", 112.f},
-              {"TAB", "BOMB", 112.f},               {"INSERT", "WARP AT FULL ENERGY", 112.f},
-              {"SPACE", "NEXT SHIP", 112.f},        {"ESC", "QUIT", 112.f}};
+  } keys[] = {
+      {"{  }", "TURN LEFT, RIGHT", 112.f}, {"^", "THRUST", 112.f}, {"_", "THRUST BACKWARDS", 112.f},
+      {"LEFT CTRL", "FIRE", 112.f},        {"TAB", "BOMB", 112.f}, {"INSERT", "WARP AT FULL ENERGY", 112.f},
+      {"SPACE", "NEXT SHIP", 112.f},       {"ESC", "QUIT", 112.f}};
   Stroke_Look d = Body(1.f);
   for (int i = 0; i < 8; ++i) {
     float y = 120.f + i * 36.f;
     Keycap(c, lx, y, keys[i].keyw, 27.f, keys[i].key, 1.7f);
     Text(c, keys[i].what, lx + keys[i].keyw + 14.f, y + 7.f, Style(2.1f, 1.5f), d);
   }
-  Row pad[] = {{"STICK", "TURN AND THRUST", 70.f}, {"D-PAD", "TURN AND THRUST", 70.f}, {"A", "FIRE", 70.f},
-               {"B", "BOMB", 70.f},                {"X", "WARP", 70.f},                {"Y", "NEXT SHIP", 70.f}};
+  Row pad[] = {{"STICK", "TURN AND THRUST", 70.f},
+               {"D-PAD", "TURN AND THRUST", 70.f},
+               {"A", "FIRE", 70.f},
+               {"B", "BOMB", 70.f},
+               {"X", "WARP", 70.f},
+               {"Y", "NEXT SHIP", 70.f}};
   for (int i = 0; i < 6; ++i) {
     float y = 120.f + i * 36.f;
     Keycap(c, rx, y, pad[i].keyw, 27.f, pad[i].key, 1.7f);
@@ -492,8 +499,8 @@ std::vector<Art_File> Make_Pictures() {
        Srgb(40, 100, 255)},
       {"hunter.bmp", "HUNTER", 3, Srgb(255, 246, 190), Srgb(255, 170, 50), Srgb(200, 80, 10), Srgb(36, 12, 0),
        Srgb(255, 110, 20)},
-      {"vossar.bmp", "VOSSAR", 4, Srgb(255, 236, 255), Srgb(200, 130, 255), Srgb(110, 40, 200), Srgb(20, 0, 40),
-       Srgb(170, 60, 255)},
+      {"vossar.bmp", "VOSSAR", 4, Srgb(255, 236, 255), Srgb(200, 130, 255), Srgb(110, 40, 200),
+       Srgb(20, 0, 40), Srgb(170, 60, 255)},
   };
   std::vector<std::function<Art_File()>> jobs = {
       Digits,

@@ -125,9 +125,13 @@ uint32_t Hash3(int x, int y, int z, uint32_t seed) {
   return h;
 }
 
-float Hash01(int x, int y, int z, uint32_t seed) { return (Hash3(x, y, z, seed) >> 8) * (1.f / 16777216.f); }
+float Hash01(int x, int y, int z, uint32_t seed) {
+  return (Hash3(x, y, z, seed) >> 8) * (1.f / 16777216.f);
+}
 
-static float Quintic(float t) { return t * t * t * (t * (t * 6.f - 15.f) + 10.f); }
+static float Quintic(float t) {
+  return t * t * t * (t * (t * 6.f - 15.f) + 10.f);
+}
 
 float Value_Noise(float x, float y, float z, uint32_t seed) {
   int xi = (int)std::floor(x), yi = (int)std::floor(y), zi = (int)std::floor(z);
@@ -147,8 +151,10 @@ float Fbm(float x, float y, float z, int octaves, uint32_t seed) {
     sum += amp * Value_Noise(x, y, z, seed + 977u * o);
     norm += amp;
     amp *= 0.5f;
-    x *= 2.03f;
-    y *= 2.03f;
+    // turn each octave so the lattice of the value noise does not line up
+    float nx = (x * 0.8f - y * 0.6f) * 2.03f, ny = (x * 0.6f + y * 0.8f) * 2.03f;
+    x = nx;
+    y = ny;
     z *= 2.03f;
   }
   return sum / norm;
@@ -172,6 +178,8 @@ uint32_t Next_U32(Rng& r) {
   return (uint32_t)(z >> 32);
 }
 
-float Uniform(Rng& r, float lo, float hi) { return lo + (hi - lo) * ((Next_U32(r) >> 8) * (1.f / 16777216.f)); }
+float Uniform(Rng& r, float lo, float hi) {
+  return lo + (hi - lo) * ((Next_U32(r) >> 8) * (1.f / 16777216.f));
+}
 
 }  // namespace art

@@ -12,9 +12,15 @@ namespace art {
 
 constexpr float kPi = 3.14159265358979f;
 
-inline float Clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
-inline float Clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Mixf(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp01(float v) {
+  return v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
+}
+inline float Clampf(float v, float lo, float hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Mixf(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 inline float Smoothstep(float e0, float e1, float x) {
   float t = Clamp01((x - e0) / (e1 - e0));
   return t * t * (3.f - 2.f * t);
@@ -33,10 +39,18 @@ float Srgb_To_Linear(float v);  // 0..1 both sides
 float Linear_To_Srgb(float v);
 // A colour given as sRGB bytes, in linear light.
 Rgb Srgb(int r, int g, int b);
-inline Rgb Mix(Rgb a, Rgb b, float t) { return {Mixf(a.r, b.r, t), Mixf(a.g, b.g, t), Mixf(a.b, b.b, t)}; }
-inline Rgb Scale(Rgb c, float k) { return {c.r * k, c.g * k, c.b * k}; }
-inline Rgb Add(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-inline Rgba Premul(Rgb c, float a) { return {c.r * a, c.g * a, c.b * a, a}; }
+inline Rgb Mix(Rgb a, Rgb b, float t) {
+  return {Mixf(a.r, b.r, t), Mixf(a.g, b.g, t), Mixf(a.b, b.b, t)};
+}
+inline Rgb Scale(Rgb c, float k) {
+  return {c.r * k, c.g * k, c.b * k};
+}
+inline Rgb Add(Rgb a, Rgb b) {
+  return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+inline Rgba Premul(Rgb c, float a) {
+  return {c.r * a, c.g * a, c.b * a, a};
+}
 inline Rgba Over(Rgba top, Rgba bottom) {
   float k = 1.f - top.a;
   return {top.r + bottom.r * k, top.g + bottom.g * k, top.b + bottom.b * k, top.a + bottom.a * k};
@@ -106,7 +120,7 @@ Rgba Soft_Disc(float x, float y, float cx, float cy, float r, float soft, Rgb c,
 uint32_t Hash_U32(uint32_t x);
 uint32_t Hash3(int x, int y, int z, uint32_t seed);
 float Hash01(int x, int y, int z, uint32_t seed);
-float Value_Noise(float x, float y, float z, uint32_t seed);  // 0..1, smooth
+float Value_Noise(float x, float y, float z, uint32_t seed);       // 0..1, smooth
 float Fbm(float x, float y, float z, int octaves, uint32_t seed);  // 0..1
 // Noise that wraps around a circle of `period` cells in x (for loops in angle).
 float Periodic_Noise(float x, float y, int period, uint32_t seed);

@@ -38,12 +38,14 @@ Art_File Make_Sheet(const std::string& name, int cell_w, int cell_h, int frames,
 
 namespace {
 
-float Ease_Out(float t, float p) { return 1.f - std::pow(1.f - Clamp01(t), p); }
+float Ease_Out(float t, float p) {
+  return 1.f - std::pow(1.f - Clamp01(t), p);
+}
 
 // ---- explosions -------------------------------------------------------
 
 struct Blast {
-  int size;    // cell size
+  int size;  // cell size
   int frames;
   float rmax;  // reach of the fire cloud
   uint32_t seed;
@@ -73,7 +75,8 @@ Image Explosion_Frame(const Blast& b, int k) {
     if (t < delay) continue;
     float g = Ease_Out((t - delay) / (1.f - delay), 2.6f);
     float d = dist * (0.25f + 0.75f * g);
-    lobes.push_back({cx + std::cos(ang) * d, cy + std::sin(ang) * d, r0 * (0.3f + 0.7f * g) * (1.f + 0.25f * t), heat});
+    lobes.push_back(
+        {cx + std::cos(ang) * d, cy + std::sin(ang) * d, r0 * (0.3f + 0.7f * g) * (1.f + 0.25f * t), heat});
   }
   const float cool = 1.15f * std::pow(1.f - t, 1.5f);
   const float fade = 1.f - Smoothstep(0.55f, 1.f, t);
@@ -81,18 +84,23 @@ Image Explosion_Frame(const Blast& b, int k) {
   const float s = 1.f / (b.rmax * 0.38f);
   Paint(c, [&](float x, float y) -> Rgba {
     float n = Fbm((x - cx) * s, (y - cy) * s, t * 2.4f, 4, b.seed + 1);
+    float n2 = Fbm((x - cx) * s * 2.3f + 9.f, (y - cy) * s * 2.3f, t * 3.f, 3, b.seed + 2);
+    // warp the sample point so the lobes billow instead of staying discs
+    float wx = x + (n - 0.5f) * 0.7f * b.rmax, wy = y + (n2 - 0.5f) * 0.7f * b.rmax;
     float dens = 0, hw = 0;
     for (const Lobe& l : lobes) {
-      float dx = x - l.x, dy = y - l.y;
-      float d = std::sqrt(dx * dx + dy * dy) / l.r * (1.f + 0.75f * (n - 0.5f));
+      float dx = wx - l.x, dy = wy - l.y;
+      float d = std::sqrt(dx * dx + dy * dy) / l.r * (1.f + 0.4f * (n - 0.5f));
       float w = 1.f - d;
       if (w <= 0.f) continue;
       w = w * w * (3.f - 2.f * w);
       dens += w;
       hw += w * l.heat * (0.75f + 0.35f * w);
     }
+    // keep the cloud round inside its cell instead of cut off by the cell edge
+    float rc = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) / (b.size * 0.5f);
+    dens *= 1.f - Smoothstep(0.72f, 0.97f, rc);
     if (dens <= 0.002f) return {0, 0, 0, 0};
-    float n2 = Fbm((x - cx) * s * 2.3f + 9.f, (y - cy) * s * 2.3f, t * 3.f, 3, b.seed + 2);
     float heat = hw / dens * cool * (0.7f + 0.4f * std::min(1.f, dens)) + 0.3f * (n2 - 0.5f);
     heat = Clamp01(heat);
     float a = Smoothstep(0.f, 0.4f, dens);
@@ -106,7 +114,8 @@ Image Explosion_Frame(const Blast& b, int k) {
     Paint(c, [&](float x, float y) -> Rgba {
       float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) / fr;
       if (d >= 1.f) return {0, 0, 0, 0};
-      return Premul(Gradient({Srgb(255, 255, 250), Srgb(255, 250, 210), Srgb(255, 200, 90)}, std::max(d, u)), 1.f);
+      return Premul(Gradient({Srgb(255, 255, 250), Srgb(255, 250, 210), Srgb(255, 200, 90)}, std::max(d, u)),
+                    1.f);
     });
   }
   if (b.ring && t < 0.3f) {  // shock ring
@@ -159,7 +168,7 @@ Image Exhaust_Frame(int k) {
     Rgb col = Fire(h);
     if (t < 0.3f) col = Mix(col, Srgb(210, 228, 255), (0.3f - t) * 2.2f * (1.f - rd));
     float a = dens * std::pow(1.f - t, 0.7f) * 1.3f;
-    a *= Smoothstep(0.f, 0.12f, n - 1.3f * t + 0.3f);
+    a *= Smoothstep(0.f, 0.12f, n - 1.1f * t + 0.3f);
     return Premul(col, Clamp01(a));
   });
   return Downsample(c);
@@ -206,7 +215,8 @@ Image Sparks_Frame(int k) {
     float d1 = pos(v, (float)k), d0 = pos(v, std::max(0.f, k - 3.f));
     float ux = std::cos(ang), uy = std::sin(ang);
     float ax = cx + ux * d0, ay = cy + uy * d0, bx = cx + ux * d1, by = cy + uy * d1;
-    Rgb col = Gradient({Srgb(200, 50, 10), Srgb(255, 150, 30), Srgb(255, 230, 120), Srgb(255, 255, 240)}, heat);
+    Rgb col =
+        Gradient({Srgb(200, 50, 10), Srgb(255, 150, 30), Srgb(255, 230, 120), Srgb(255, 255, 240)}, heat);
     float a = std::min(1.f, 0.35f + heat);
     Paint_Rect(c, std::min(ax, bx) - 2, std::min(ay, by) - 2, std::max(ax, bx) + 2, std::max(ay, by) + 2,
                [&](float x, float y) -> Rgba {
@@ -262,7 +272,8 @@ Image Warp_Frame(int k) {
   ring(r1, 0.9f + 1.6f * (1.f - t), std::pow(1.f - t, 0.6f), Srgb(30, 90, 255));
   if (t > 0.12f) {
     float u = (t - 0.12f) / 0.88f;
-    ring(3.f + 13.f * Ease_Out(u, 2.f), 0.7f + 0.9f * (1.f - u), 0.8f * std::pow(1.f - u, 0.8f), Srgb(20, 150, 255));
+    ring(3.f + 13.f * Ease_Out(u, 2.f), 0.7f + 0.9f * (1.f - u), 0.8f * std::pow(1.f - u, 0.8f),
+         Srgb(20, 150, 255));
   }
   for (int i = 0; i < 8; ++i) {  // sparkles riding the outer ring
     float ang = i * kPi / 4.f + t * 2.2f;
@@ -349,7 +360,8 @@ Image Bomb_Frame(int k) {
     Rgb col = Scale(Srgb(120, 124, 136), 0.15f + 1.f * lam);
     col = Add(col, Rgb{spec * 0.8f, spec * 0.8f, spec * 0.8f});
     float eye = std::sqrt(q) / 0.45f;
-    if (eye < 1.f) col = Mix(col, Mix(Srgb(120, 10, 6), Srgb(255, 200, 120), p), (1.f - eye * eye) * (0.6f + 0.4f * p));
+    if (eye < 1.f)
+      col = Mix(col, Mix(Srgb(120, 10, 6), Srgb(255, 200, 120), p), (1.f - eye * eye) * (0.6f + 0.4f * p));
     return Premul(col, 1.f);
   });
   return Downsample(c);
@@ -361,7 +373,8 @@ std::vector<Art_File> Make_Sheets() {
   std::vector<Art_File> out;
   const float deg = kPi / 180.f;
   Model_Map ship = Ship_Map(1.f, 4);
-  out.push_back(Make_Sheet("corvane.bmp", 36, 36, 40, 10, [&](int f) { return Render_Model(ship, 36, f * 9.f * deg, 4); }));
+  out.push_back(Make_Sheet("corvane.bmp", 36, 36, 40, 10,
+                           [&](int f) { return Render_Model(ship, 36, f * 9.f * deg, 4); }));
   out.push_back(Make_Sheet("warp.bmp", 48, 48, 16, 6, Warp_Frame));
   const char* rock_files[3] = {"rocka.bmp", "rockb.bmp", "rockc.bmp"};
   const int rock_cell[3] = {64, 32, 16}, rock_cols[3] = {10, 10, 15};
@@ -372,12 +385,15 @@ std::vector<Art_File> Make_Sheets() {
   }
   out.push_back(Make_Sheet("exhaust.bmp", 16, 16, 19, 19, Exhaust_Frame));
   out.push_back(Make_Sheet("bulletfl.bmp", 8, 8, 6, 6, Bullet_Flash_Frame, 0.25f));
-  Blast small{48, 34, 18.f, 4242, 7, 8, false};
-  Blast large{80, 44, 27.f, 9191, 12, 14, true};
-  out.push_back(Make_Sheet("explode1.bmp", 48, 48, 34, 6, [&](int f) { return Explosion_Frame(small, f); }, 0.32f));
-  out.push_back(Make_Sheet("explode2.bmp", 80, 80, 44, 4, [&](int f) { return Explosion_Frame(large, f); }, 0.32f));
+  Blast small{48, 34, 17.f, 4242, 7, 8, false};
+  Blast large{80, 44, 29.f, 9191, 14, 16, true};
+  out.push_back(Make_Sheet(
+      "explode1.bmp", 48, 48, 34, 6, [&](int f) { return Explosion_Frame(small, f); }, 0.32f));
+  out.push_back(Make_Sheet(
+      "explode2.bmp", 80, 80, 44, 4, [&](int f) { return Explosion_Frame(large, f); }, 0.32f));
   Model_Map mini = Ship_Map(0.36f, 4);
-  out.push_back(Make_Sheet("vtshield.bmp", 16, 16, 10, 10, [&](int f) { return Lives_Frame(mini, f, true); }));
+  out.push_back(
+      Make_Sheet("vtshield.bmp", 16, 16, 10, 10, [&](int f) { return Lives_Frame(mini, f, true); }));
   out.push_back(Make_Sheet("shield.bmp", 16, 16, 10, 10, [&](int f) { return Lives_Frame(mini, f, false); }));
   out.push_back(Make_Sheet("damage.bmp", 16, 16, 26, 20, Sparks_Frame, 0.25f));
   out.push_back(Make_Sheet("bomb.bmp", 16, 16, 10, 10, Bomb_Frame));

@@ -17,7 +17,9 @@ Vec3 Normalise(Vec3 v) {
   float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
   return {v.x / l, v.y / l, v.z / l};
 }
-float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float Dot(Vec3 a, Vec3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 const Vec3 kLight = Normalise({-0.55f, -0.7f, 0.62f});  // upper left, towards the viewer
 const Vec3 kFill = Normalise({0.7f, 0.6f, 0.25f});      // faint blue from lower right
@@ -35,8 +37,8 @@ struct Ship_Surface {
 
 const std::vector<Pt>& Hull() {
   static const std::vector<Pt> hull = [] {
-    std::vector<Pt> right = {{0.f, -16.5f}, {1.3f, -13.5f}, {2.4f, -9.f},  {3.1f, -4.f},  {3.7f, -0.8f},
-                             {8.6f, 4.6f},  {12.6f, 8.4f},  {13.f, 11.f},  {9.6f, 10.6f}, {7.7f, 12.3f},
+    std::vector<Pt> right = {{0.f, -16.5f}, {1.3f, -13.5f}, {2.4f, -9.f}, {3.1f, -4.f},  {3.7f, -0.8f},
+                             {8.6f, 4.6f},  {12.6f, 8.4f},  {13.f, 11.f}, {9.6f, 10.6f}, {7.7f, 12.3f},
                              {3.1f, 12.3f}, {2.2f, 10.4f},  {0.f, 11.f}};
     std::vector<Pt> all = right;
     for (int i = (int)right.size() - 2; i >= 1; --i) all.push_back({-right[i].x, right[i].y});
@@ -66,17 +68,18 @@ Ship_Surface Ship_At(float x, float y) {
   float h = bevel * 0.7f;
   float fw = Fuselage_Half(y);
   if (ax < fw) h = std::max(h, 0.5f + 1.3f * std::sqrt(1.f - (ax / fw) * (ax / fw)));
-  if (in_pod) h = std::max(h, 0.4f + 1.1f * std::sqrt(std::max(0.f, 1.f - (pod_dx / 1.9f) * (pod_dx / 1.9f))));
+  if (in_pod)
+    h = std::max(h, 0.4f + 1.1f * std::sqrt(std::max(0.f, 1.f - (pod_dx / 1.9f) * (pod_dx / 1.9f))));
   // Hull metal, darker towards the wing roots, red wing tips, panel seams.
   Rgb metal = Srgb(196, 206, 222);
   Rgb dark_metal = Srgb(96, 106, 124);
   s.albedo = Mix(metal, dark_metal, Smoothstep(3.f, 9.f, ax) * 0.35f);
   s.spec = 0.55f;
   s.gloss = 26.f;
-  if (ax > 9.3f && ax - 9.3f > (y - 6.8f) * 0.2f) s.albedo = Srgb(230, 60, 34);  // wing-tip paint
+  if (ax > 9.3f && ax - 9.3f > (y - 6.8f) * 0.2f) s.albedo = Srgb(230, 60, 34);   // wing-tip paint
   if (ax < fw && std::fabs(y - 2.5f) < 0.35f) s.albedo = Scale(s.albedo, 0.55f);  // seam
   if (ax > fw + 0.6f && !in_pod && std::fabs((ax - fw) - (y + 1.5f) * 0.9f) < 0.35f)
-    s.albedo = Scale(s.albedo, 0.6f);  // wing seam
+    s.albedo = Scale(s.albedo, 0.6f);                                    // wing seam
   if (y > 4.f && y < 9.5f && ax < 0.75f) s.albedo = Srgb(200, 150, 40);  // spine stripe
   if (in_pod) {
     s.albedo = Srgb(140, 148, 166);
@@ -233,7 +236,6 @@ Rock_Model Model(int cls) {
   return m;
 }
 
-
 template <class F>
 Model_Map Build_Map(float ext, float step, float scale, F surface) {
   Model_Map m;
@@ -360,9 +362,9 @@ Image Render_Model(const Model_Map& m, int size, float angle, int ss) {
 }
 
 Rgb Fire(float t) {
-  static const std::vector<Rgb> stops = {Srgb(26, 24, 24),   Srgb(58, 50, 46),    Srgb(92, 20, 8),
-                                         Srgb(160, 30, 8),   Srgb(214, 62, 12),   Srgb(250, 110, 22),
-                                         Srgb(255, 150, 36), Srgb(255, 190, 60),  Srgb(255, 222, 110),
+  static const std::vector<Rgb> stops = {Srgb(26, 24, 24),    Srgb(58, 50, 46),   Srgb(92, 20, 8),
+                                         Srgb(160, 30, 8),    Srgb(214, 62, 12),  Srgb(250, 110, 22),
+                                         Srgb(255, 150, 36),  Srgb(255, 190, 60), Srgb(255, 222, 110),
                                          Srgb(255, 244, 180), Srgb(255, 253, 236)};
   return Gradient(stops, t);
 }

@@ -15,7 +15,9 @@ constexpr double kTau = 6.283185307179586;
 
 using Wave = std::vector<double>;
 
-int Samples(double seconds) { return ((int)std::lround(seconds * kRate) + 1) & ~1; }
+int Samples(double seconds) {
+  return ((int)std::lround(seconds * kRate) + 1) & ~1;
+}
 
 struct Noise {
   Rng rng;
@@ -226,7 +228,8 @@ std::vector<uint8_t> Rev() {
   double m = 1e-9;
   for (double v : w) m = std::max(m, std::fabs(v));
   std::vector<uint8_t> out(n);
-  for (int i = 0; i < n; ++i) out[i] = (uint8_t)std::max(1L, std::min(254L, 128 + std::lround(w[i] / m * 0.7 * 127.0)));
+  for (int i = 0; i < n; ++i)
+    out[i] = (uint8_t)std::max(1L, std::min(254L, 128 + std::lround(w[i] / m * 0.7 * 127.0)));
   return out;
 }
 
