@@ -32,6 +32,22 @@ void Fade_Step(int first_entry, Change change) {
   Wait_Clock(kStepMs);
 }
 
+uint8_t Shift(uint8_t channel, int by) {
+  return by > 0 ? Rise(channel, by) : Drop(channel, -by);
+}
+
+// The four tints: 64 paced steps over every entry, each channel rising or
+// dropping by its own amount and held within 0..255.
+void Tint(int red, int green, int blue) {
+  for (int step = 0; step < 64; step++) {
+    Fade_Step(0, [=](PALETTE_ENTRY& entry) {
+      entry.peRed = Shift(entry.peRed, red);
+      entry.peGreen = Shift(entry.peGreen, green);
+      entry.peBlue = Shift(entry.peBlue, blue);
+    });
+  }
+}
+
 void Pace_Step() {
   Start_Clock();
   Wait_Clock(kStepMs);
@@ -53,40 +69,16 @@ void Screen_Transitions(int effect, unsigned char* vbuffer, int lpitch) {
       }
       break;
     case SCREEN_WHITENESS:
-      for (int step = 0; step < 64; step++) {
-        Fade_Step(0, [](PALETTE_ENTRY& entry) {
-          entry.peRed = Rise(entry.peRed, 4);
-          entry.peGreen = Rise(entry.peGreen, 4);
-          entry.peBlue = Rise(entry.peBlue, 4);
-        });
-      }
+      Tint(4, 4, 4);
       break;
     case SCREEN_BLUENESS:
-      for (int step = 0; step < 64; step++) {
-        Fade_Step(0, [](PALETTE_ENTRY& entry) {
-          entry.peRed = Drop(entry.peRed, 4);
-          entry.peGreen = Drop(entry.peGreen, 4);
-          entry.peBlue = Rise(entry.peBlue, 6);
-        });
-      }
+      Tint(-4, -4, 6);
       break;
     case SCREEN_REDNESS:
-      for (int step = 0; step < 64; step++) {
-        Fade_Step(0, [](PALETTE_ENTRY& entry) {
-          entry.peRed = Rise(entry.peRed, 6);
-          entry.peGreen = Drop(entry.peGreen, 4);
-          entry.peBlue = Drop(entry.peBlue, 4);
-        });
-      }
+      Tint(6, -4, -4);
       break;
     case SCREEN_GREENNESS:
-      for (int step = 0; step < 64; step++) {
-        Fade_Step(0, [](PALETTE_ENTRY& entry) {
-          entry.peRed = Drop(entry.peRed, 4);
-          entry.peGreen = Rise(entry.peGreen, 6);
-          entry.peBlue = Drop(entry.peBlue, 4);
-        });
-      }
+      Tint(-4, 6, -4);
       break;
     case SCREEN_SWIPE_X:
       // Two columns from each side per step.
