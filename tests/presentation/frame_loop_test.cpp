@@ -178,7 +178,6 @@ TEST_F(FrameLoopTest, ShotAndBombTimers) {
     script.frames = c.frames;
     script.before = [&](int) { Hold(c.keys); };
     script.after = [&](int frame) {
-      if (frame < 4) printf("f%d bullets %d energy %d timer %d dead %d ctrl %d\n", frame, numberofbullets, energy, bullettimer, playerdead, keyboard_state[DIK_LCONTROL]);
       if (numberofbullets > last_bullets) shots.push_back(frame);
       if (numberofbombs > last_bombs) bombs.push_back(frame);
       last_bullets = numberofbullets;

@@ -316,6 +316,21 @@ void Ram() {
   if (std::abs(Turn_To(Facing_Towards(rock.x, rock.y))) <= 1) Headless_Key(DIK_UP, 1);
 }
 
+// Every opaque pixel of `dead` appears on the last presented frame.
+bool Game_Over_Picture_Shown() {
+  const HEADLESS_FRAME shown = Headless_Last_Frame();
+  if (!shown.pixels || !dead.buffer || dead.width <= 0) return false;
+  int opaque = 0;
+  for (int y = 0; y < dead.height; ++y)
+    for (int x = 0; x < dead.width; ++x) {
+      const unsigned char pixel = dead.buffer[y * dead.width + x];
+      if (pixel == 0) continue;
+      ++opaque;
+      if (shown.pixels[(dead.y + y) * shown.pitch + dead.x + x] != pixel) return false;
+    }
+  return opaque > 0;
+}
+
 // ---- Script -------------------------------------------------------------------------
 
 void Track_Game() {
@@ -339,14 +354,6 @@ void On_Present(int, void*) {
     Enter(DONE);
   }
 
-  if (getenv("VT") && play.presents % 300 == 0) {
-    Target t;
-    Nearest_Rock(&t);
-    float x = t.x, y = t.y;
-    fprintf(stderr, "p%d ph%d rocks %d/%d/%d lives %d dead %d energy %d v(%.1f,%.1f) f%d near(%.0f,%.0f) score %d\n",
-            play.presents, play.phase, numberofbigrocks, numberofmediumrocks, numberofsmallrocks, lives, playerdead,
-            energy, corvane.xv, corvane.yv, corvane.curr_frame, x, y, score);
-  }
   switch (play.phase) {
     case TITLE_1:
       // Every run of the script sees the same rocks.
@@ -402,8 +409,10 @@ void On_Present(int, void*) {
     case GAME_OVER:
     case GAME_OVER_2:
       if (play.phase_presents == 40) {
-        // The lost last ship moved the score digits to mid-screen for it.
+        // The lost last ship moved the score digits to mid-screen for it, and
+        // the game-over picture is on the screen.
         play.score_moved_for_game_over = play.score_moved_for_game_over || numbers[0].y == halfheight - 25;
+        if (!Game_Over_Picture_Shown()) Fail("the game-over picture is not on the screen");
         Headless_Key(DIK_SPACE, 1);
       } else if (play.phase_presents > 40) {
         ++play.titles_after_game;
