@@ -12,14 +12,21 @@
 //
 // A present hook plays the part of a player who never lets go: turn, thrust,
 // fire and bomb held, energy topped up and the shot and bomb timers cleared
-// at every frame so that the bullet and bomb pools stay full, Space when the
+// at every frame, the bullet and bomb pools kept full (below), Space when the
 // ship is lost, and Esc after a batch of frames so that Game_Main returns.
+// So every frame with the ship alive starts with 22 bullets and 9 bombs out
+// and adds its own shot and launch. The counters are sampled at the end of
+// the last frame of each batch, after that frame's hits and blasts.
 // Before each batch the field is filled again with Start_Level(60), with the
 // timing paused.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
+#include "bench/bench_figures.h"
 #include "bench/bench_game_start.h"
 #include "engine/input/input_devices.h"
 #include "game/game.h"
@@ -32,7 +39,7 @@ enum { kBatchFrames = 50, kFullLevel = 60, kHardestSkill = 3 };
 
 struct Batch {
   int presents;
-  // Sampled at the last frame of each batch: what the frame had to do.
+  // Sampled at the end of the last frame of each batch.
   long samples;
   long rocks, bullets, bombs, effects, lost_ships;
 };
@@ -43,17 +50,49 @@ int Live(const BOB_TYP* pool, int count) {
   return live;
 }
 
+// In a field this dense most shots and bombs find a rock within a few
+// frames, so the held keys alone keep only about half of each pool out. The
+// hook sends out the rest, spread over the ship's facings, leaving one free
+// slot of each pool for the frame's own shot and launch.
+void Top_Up_Bullets_And_Bombs() {
+  int flying = 0;
+  for (const BulletStruct& b : bullet) flying += b.state == 1;
+  for (int k = 0; k < MAX_BULLETS && flying < MAX_BULLETS - 1; ++k) {
+    BulletStruct* b = &bullet[k];
+    if (b->state == 1) continue;
+    const int f = k * NUM_FACINGS / MAX_BULLETS;
+    b->x = cos_ship_projection_table[f];
+    b->y = -sin_ship_projection_table[f];
+    b->xv = corvane.xv + cos_bullet_projection_table[f];
+    b->yv = corvane.yv - sin_bullet_projection_table[f];
+    b->lifetime = 0;
+    b->state = 1;
+    b->color = 207;
+    ++flying;
+  }
+  numberofbullets = flying;
+  int out = 0;
+  for (const BOB_TYP& b : bomb) out += b.state != 0;
+  for (int j = 0; j < MAX_BOMBS && out < MAX_BOMBS - 1; ++j) {
+    BOB_TYP* b = &bomb[j];
+    if (b->state != 0) continue;
+    const int f = j * NUM_FACINGS / MAX_BOMBS;
+    proxtime[j] = 0;
+    b->state = 1;
+    b->x = cos_ship_projection_table[f];
+    b->y = -sin_ship_projection_table[f];
+    b->xv = corvane.xv + cos_bomb_projection_table[f];
+    b->yv = corvane.yv - sin_bomb_projection_table[f];
+    b->anim_index = 0;
+    b->curr_frame = 0;
+    ++out;
+  }
+  numberofbombs = out;
+}
+
 void Player_Hook(int /*present*/, void* context) {
   Batch* batch = static_cast<Batch*>(context);
   ++batch->presents;
-  energy = MAX_ENERGY;
-  bullettimer = 0;
-  bombtimer = 0;
-  if (lives < 1) lives = 1;  // the game never ends inside a batch
-  if (playerdead) ++batch->lost_ships;
-  Headless_Key(DIK_SPACE, playerdead ? 1 : 0);
-  // Esc read in the next frame ends Game_Main after that frame.
-  Headless_Key(DIK_ESCAPE, batch->presents >= kBatchFrames - 1);
   if (batch->presents == kBatchFrames) {
     ++batch->samples;
     batch->rocks += numberofbigrocks + numberofmediumrocks + numberofsmallrocks;
@@ -64,27 +103,43 @@ void Player_Hook(int /*present*/, void* context) {
     batch->effects += Live(exhaust, MAX_EXHAUST) + Live(bulletflash, MAX_BULLETFLASH) +
                       Live(explode1, MAX_EXPLODE1) + Live(explode2, MAX_EXPLODE2) + Live(damage, MAX_DAMAGE);
   }
+  if (!playerdead) Top_Up_Bullets_And_Bombs();
+  energy = MAX_ENERGY;
+  bullettimer = 0;
+  bombtimer = 0;
+  if (lives < 1) lives = 1;  // the game never ends inside a batch
+  if (playerdead) ++batch->lost_ships;
+  Headless_Key(DIK_SPACE, playerdead ? 1 : 0);
+  // Esc read in the next frame ends Game_Main after that frame; let go once
+  // it has been read (a press is held until a read has seen it).
+  if (batch->presents == kBatchFrames - 1) Headless_Key(DIK_ESCAPE, 1);
+  if (batch->presents == kBatchFrames) Headless_Key(DIK_ESCAPE, 0);
 }
 
-struct Figure {
-  int width, height;
-  double ms_per_frame;
-};
-Figure figures[2];
-int figure_count;
+BENCH_FIGURE frame_figures[2] = {{"1600 x 1200", 0, {}, {}}, {"640 x 480", 0, {}, {}}};
 
-Figure* Find(int w, int h) {
-  for (int i = 0; i < figure_count; ++i)
-    if (figures[i].width == w && figures[i].height == h) return &figures[i];
-  return nullptr;
+BENCH_FIGURE* Figure_For(int w) {
+  return &frame_figures[w == 1600 ? 0 : 1];
 }
 
-// The last run of a benchmark is the one it reports.
-void Record(int w, int h, double ms) {
-  if (Figure* known = Find(w, h))
-    known->ms_per_frame = ms;
-  else if (figure_count < 2)
-    figures[figure_count++] = Figure{w, h, ms};
+// Where the last picture of each size goes, for present_bench (beside the
+// executables): "VFRM", width, height (32-bit), 256 palette entries, pixels.
+std::string frame_dump_dir;
+
+void Dump_Last_Frame() {
+  const HEADLESS_FRAME frame = Headless_Last_Frame();
+  if (!frame.pixels || frame_dump_dir.empty()) return;
+  const std::string path =
+      frame_dump_dir + "/frame_" + std::to_string(frame.width) + "x" + std::to_string(frame.height) + ".raw";
+  FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return;
+  const int32_t size[2] = {frame.width, frame.height};
+  std::fwrite("VFRM", 1, 4, out);
+  std::fwrite(size, sizeof size, 1, out);
+  std::fwrite(frame.palette, sizeof(PALETTE_ENTRY), 256, out);
+  for (int y = 0; y < frame.height; ++y)
+    std::fwrite(frame.pixels + static_cast<size_t>(y) * frame.pitch, 1, frame.width, out);
+  std::fclose(out);
 }
 
 void BM_Whole_Frame(benchmark::State& state) {
@@ -115,13 +170,15 @@ void BM_Whole_Frame(benchmark::State& state) {
     Headless_Set_Present_Hook(nullptr, nullptr);
     frames += batch.presents;
     if (batch.presents != kBatchFrames) {
+      std::fprintf(stderr, "batch of %d frames ran %d (lives %d, playerdead %d, quit %d, esc %d)\n",
+                   kBatchFrames, batch.presents, lives, playerdead, quit, keyboard_state[DIK_ESCAPE]);
       state.SkipWithError("Game_Main did not run the batch of frames");
-      state.ResumeTiming();
       break;
     }
     state.ResumeTiming();
   }
   Headless_Release_All_Keys();
+  Dump_Last_Frame();
 
   const double ms = frames ? timed_ns / 1e6 / frames : 0;
   state.counters["ms_per_frame"] = ms;
@@ -132,7 +189,7 @@ void BM_Whole_Frame(benchmark::State& state) {
     state.counters["effects"] = static_cast<double>(batch.effects) / batch.samples;
   }
   state.counters["lost_ship_frames"] = frames ? static_cast<double>(batch.lost_ships) / frames : 0;
-  Record(w, h, ms);
+  Bench_Record(Figure_For(w), state.iterations(), ms);
 }
 BENCHMARK(BM_Whole_Frame)->Args({1600, 1200})->Args({640, 480})->Unit(benchmark::kMillisecond);
 
@@ -141,6 +198,12 @@ BENCHMARK(BM_Whole_Frame)->Args({1600, 1200})->Args({640, 480})->Unit(benchmark:
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  char exe[4096];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n > 0) {
+    exe[n] = 0;
+    if (char* slash = std::strrchr(exe, '/')) frame_dump_dir.assign(exe, slash - exe);
+  }
   if (!Bench_Enter_Data_Dir()) return 1;
   // Start-up at the larger mode; the 640 x 480 run switches to it the way the
   // title screen's F6 does (Change_Resolution), then starts a new game.
@@ -150,13 +213,13 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   constexpr double kGoalMs = 1.0;
-  std::printf("\nwhole frame, skill 3, full pools (goal at 1600 x 1200: under %.1f ms)\n", kGoalMs);
-  for (int i = 0; i < figure_count; ++i)
-    std::printf("  %4d x %-4d  %.3f ms per frame  (%.2f x the goal)\n", figures[i].width, figures[i].height,
-                figures[i].ms_per_frame, figures[i].ms_per_frame / kGoalMs);
-  const Figure* large = Find(1600, 1200);
-  const Figure* small = Find(640, 480);
-  if (large && small && small->ms_per_frame > 0)
-    std::printf("  1600 x 1200 / 640 x 480: %.2f\n", large->ms_per_frame / small->ms_per_frame);
+  const double large = Bench_Median_Ms(frame_figures[0]), small = Bench_Median_Ms(frame_figures[1]);
+  std::printf("\nwhole frame, skill 3, full pools (goal at 1600 x 1200: under %.1f ms), %d cores\n", kGoalMs,
+              static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
+  for (const BENCH_FIGURE& f : frame_figures) {
+    const double ms = Bench_Median_Ms(f);
+    if (ms > 0) std::printf("  %-11s  %.3f ms per frame  (%.2f x the goal)\n", f.name, ms, ms / kGoalMs);
+  }
+  if (large > 0 && small > 0) std::printf("  1600 x 1200 / 640 x 480: %.2f\n", large / small);
   return 0;
 }

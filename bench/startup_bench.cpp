@@ -16,12 +16,13 @@
 
 #include <cstdio>
 
+#include "bench/bench_figures.h"
 #include "bench/bench_game_start.h"
 #include "game/game.h"
 
 namespace {
 
-double startup_ms = 0;
+BENCH_FIGURE startup_figure = {"Game_Init", 0, {}, {}};
 
 // The child: never returns.
 [[noreturn]] void Timed_Start_Up(int report) {
@@ -63,8 +64,9 @@ void BM_Game_Init(benchmark::State& state) {
     state.SetIterationTime(elapsed / 1e9);
   }
   if (state.iterations() > 0) {
-    startup_ms = init_ns / 1e6 / state.iterations();
-    state.counters["game_init_ms"] = startup_ms;
+    const double ms = init_ns / 1e6 / state.iterations();
+    Bench_Record(&startup_figure, state.iterations(), ms);
+    state.counters["game_init_ms"] = ms;
     state.counters["process_ms"] = process_ns / 1e6 / state.iterations();
   }
 }
@@ -82,8 +84,10 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   constexpr double kGoalMs = 50.0;
-  if (startup_ms > 0)
-    std::printf("\nstart-up (Game_Init, every file): %.2f ms  (goal under %.0f ms: %.2f x the goal)\n",
-                startup_ms, kGoalMs, startup_ms / kGoalMs);
+  const double ms = Bench_Median_Ms(startup_figure);
+  if (ms > 0)
+    std::printf(
+        "\nstart-up (Game_Init, every file): %.2f ms  (goal under %.0f ms: %.2f x the goal), %d cores\n", ms,
+        kGoalMs, ms / kGoalMs, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
   return 0;
 }

@@ -1,6 +1,8 @@
 // The 8-bit to ARGB conversion of every presented frame: one table look-up
-// per pixel, four at a time, row by row.
+// per pixel, row by row, eight pixels at a time.
 #include "platform/sdl/sdl_present.h"
+
+#include <cstring>
 
 #include "platform/display.h"
 
@@ -12,17 +14,22 @@ void Present_Build_Table(const PALETTE_ENTRY* palette, uint32_t table[256]) {
 
 void Present_Convert(const uint8_t* src, int width, int height, int src_pitch, const uint32_t table[256],
                      uint32_t* dest, int dest_pitch) {
+  const uint32_t background = table[0];
   for (int y = 0; y < height; ++y) {
     const uint8_t* __restrict s = src + static_cast<long>(y) * src_pitch;
     uint32_t* __restrict d =
         reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dest) + static_cast<long>(y) * dest_pitch);
     int x = 0;
-    for (; x + 4 <= width; x += 4) {
-      const uint32_t a = table[s[x]], b = table[s[x + 1]], c = table[s[x + 2]], e = table[s[x + 3]];
-      d[x] = a;
-      d[x + 1] = b;
-      d[x + 2] = c;
-      d[x + 3] = e;
+    for (; x + 8 <= width; x += 8) {
+      // Most of a game frame is index 0 (space): a run of eight of them is
+      // one test and eight plain stores instead of eight look-ups.
+      uint64_t group;
+      std::memcpy(&group, s + x, sizeof group);
+      if (group == 0) {
+        for (int k = 0; k < 8; ++k) d[x + k] = background;
+        continue;
+      }
+      for (int k = 0; k < 8; ++k) d[x + k] = table[s[x + k]];
     }
     for (; x < width; ++x) d[x] = table[s[x]];
   }
