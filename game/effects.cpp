@@ -31,46 +31,65 @@ inline void Advance_Effect(BOB_TYP* bob, int frames) {
   }
 }
 
+// How an entry moves before it is drawn: with the view alone, or also by
+// its own velocity; the first two stand still on their first frame.
+enum Motion { STILL, DRIFTING, FLYING };
+
+void Play_Effects(BOB_TYP* pool, int count, int frames, Motion motion) {
+  const float shipxv = corvane.xv, shipyv = corvane.yv;
+  for (int i = 0; i < count; ++i) {
+    BOB_TYP* entry = &pool[i];
+    if (entry->state != 1) continue;
+    if (motion == FLYING || entry->curr_frame != 0) {
+      entry->x -= shipxv;
+      entry->y -= shipyv;
+      if (motion != STILL) {
+        entry->x += entry->xv;
+        entry->y += entry->yv;
+      }
+    }
+    Draw_Effect(entry);
+    Advance_Effect(entry, frames);
+  }
+}
+
 }  // namespace
 
 // ---- Starting entries --------------------------------------------------------
 // A start leaves curr_frame alone: a slot taken over while still running
 // continues its animation at the new place.
 
+namespace {
+
+BOB_TYP* Start_Effect(BOB_TYP* pool, int* counter, int capacity, float x, float y) {
+  BOB_TYP* entry = &pool[*counter];
+  entry->state = 1;
+  entry->x = x;
+  entry->y = y;
+  if (++*counter == capacity) *counter = 0;
+  return entry;
+}
+
+}  // namespace
+
 void Start_Bullet_Flash(float x, float y) {
-  BOB_TYP* flash = &bulletflash[BulletflashQueueCounter];
-  flash->state = 1;
-  flash->x = x;
-  flash->y = y;
-  if (++BulletflashQueueCounter == MAX_BULLETFLASH) BulletflashQueueCounter = 0;
+  Start_Effect(bulletflash, &BulletflashQueueCounter, MAX_BULLETFLASH, x, y);
 }
 
 void Start_Explode1(float x, float y) {
-  BOB_TYP* explosion = &explode1[Explode1QueueCounter];
-  explosion->state = 1;
-  explosion->x = x;
-  explosion->y = y;
-  if (++Explode1QueueCounter == MAX_EXPLODE1) Explode1QueueCounter = 0;
+  Start_Effect(explode1, &Explode1QueueCounter, MAX_EXPLODE1, x, y);
 }
 
 void Start_Explode2(float x, float y, float xv, float yv) {
-  BOB_TYP* explosion = &explode2[Explode2QueueCounter];
-  explosion->state = 1;
-  explosion->x = x;
-  explosion->y = y;
+  BOB_TYP* explosion = Start_Effect(explode2, &Explode2QueueCounter, MAX_EXPLODE2, x, y);
   explosion->xv = xv;
   explosion->yv = yv;
-  if (++Explode2QueueCounter == MAX_EXPLODE2) Explode2QueueCounter = 0;
 }
 
 void Start_Damage(float x, float y, float xv, float yv) {
-  BOB_TYP* spark = &damage[DamageQueueCounter];
-  spark->state = 1;
-  spark->x = x;
-  spark->y = y;
+  BOB_TYP* spark = Start_Effect(damage, &DamageQueueCounter, MAX_DAMAGE, x, y);
   spark->xv = xv;
   spark->yv = yv;
-  if (++DamageQueueCounter == MAX_DAMAGE) DamageQueueCounter = 0;
 }
 
 // ---- Drawers -------------------------------------------------------------------
@@ -100,62 +119,24 @@ void Draw_Exhaust() {
   }
 }
 
-// Flashes stay where the bullet struck; they start moving with the view
-// from their second frame.
+// Flashes stay where the bullet struck and small explosions where the bomb
+// went off; both start moving with the view from their second frame.
 void Draw_Bullet_Flash() {
-  const float shipxv = corvane.xv, shipyv = corvane.yv;
-  for (int i = 0; i < MAX_BULLETFLASH; ++i) {
-    BOB_TYP* flash = &bulletflash[i];
-    if (flash->state != 1) continue;
-    if (flash->curr_frame != 0) {
-      flash->x -= shipxv;
-      flash->y -= shipyv;
-    }
-    Draw_Effect(flash);
-    Advance_Effect(flash, kBulletflashFrames);
-  }
+  Play_Effects(bulletflash, MAX_BULLETFLASH, kBulletflashFrames, STILL);
 }
 
 void Draw_Explode1() {
-  const float shipxv = corvane.xv, shipyv = corvane.yv;
-  for (int i = 0; i < MAX_EXPLODE1; ++i) {
-    BOB_TYP* explosion = &explode1[i];
-    if (explosion->state != 1) continue;
-    if (explosion->curr_frame != 0) {
-      explosion->x -= shipxv;
-      explosion->y -= shipyv;
-    }
-    Draw_Effect(explosion);
-    Advance_Effect(explosion, kExplode1Frames);
-  }
+  Play_Effects(explode1, MAX_EXPLODE1, kExplode1Frames, STILL);
 }
 
 // The ship's explosion drifts on with the momentum the ship had.
 void Draw_Explode2() {
-  const float shipxv = corvane.xv, shipyv = corvane.yv;
-  for (int i = 0; i < MAX_EXPLODE2; ++i) {
-    BOB_TYP* explosion = &explode2[i];
-    if (explosion->state != 1) continue;
-    if (explosion->curr_frame != 0) {
-      explosion->x = (explosion->x - shipxv) + explosion->xv;
-      explosion->y = (explosion->y - shipyv) + explosion->yv;
-    }
-    Draw_Effect(explosion);
-    Advance_Effect(explosion, kExplode2Frames);
-  }
+  Play_Effects(explode2, MAX_EXPLODE2, kExplode2Frames, DRIFTING);
 }
 
 // Sparks fly on with the destroyed rock's velocity from their first frame.
 void Draw_Damage() {
-  const float shipxv = corvane.xv, shipyv = corvane.yv;
-  for (int i = 0; i < MAX_DAMAGE; ++i) {
-    BOB_TYP* spark = &damage[i];
-    if (spark->state != 1) continue;
-    spark->x = (spark->x - shipxv) + spark->xv;
-    spark->y = (spark->y - shipyv) + spark->yv;
-    Draw_Effect(spark);
-    Advance_Effect(spark, kDamageFrames);
-  }
+  Play_Effects(damage, MAX_DAMAGE, kDamageFrames, FLYING);
 }
 
 // The frame loop calls this only while the warp flash runs.

@@ -2,7 +2,6 @@
 // writes its message straight onto the screen and ends the program.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "engine/display/display_device.h"
 #include "game/game.h"
@@ -35,13 +34,7 @@ void Change_Resolution(int X, int Y, HDC_T hdc) {
   lpddsback = nullptr;
   lpddsprimary = nullptr;
 
-  std::memset(&ddsd, 0, sizeof ddsd);
-  ddsd.flags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-  ddsd.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-  ddsd.back_buffer_count = 1;
-  Display_Create_Surface(lpdd, &ddsd, &lpddsprimary);
-  ddscaps = DDSCAPS_BACKBUFFER;
-  Surface_Get_Attached(lpddsprimary, ddscaps, &lpddsback);
+  DD_Create_Flip_Chain();
   // Our palette object belongs to the visible surface it is attached to, so
   // the new one takes it over; otherwise the screen would fall back to the
   // start-up ramps instead of the artwork's colours.

@@ -32,6 +32,17 @@ constexpr int kFlipAttempts = 64;
 
 }  // namespace
 
+void DD_Create_Flip_Chain() {
+  memset(&ddsd, 0, sizeof(ddsd));
+  ddsd.flags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+  ddsd.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+  ddsd.back_buffer_count = 1;
+  Display_Create_Surface(lpdd, &ddsd, &lpddsprimary);
+
+  ddscaps = DDSCAPS_BACKBUFFER;
+  Surface_Get_Attached(lpddsprimary, ddscaps, &lpddsback);
+}
+
 int DD_Init(int width, int height, int bpp) {
   if (Display_Create(&lpdd) != DISPLAY_OK) return 0;
   if (Display_Set_Cooperative_Level(
@@ -44,14 +55,7 @@ int DD_Init(int width, int height, int bpp) {
   screen_height = height;
   screen_bpp = bpp;
 
-  memset(&ddsd, 0, sizeof(ddsd));
-  ddsd.flags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-  ddsd.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-  ddsd.back_buffer_count = 1;
-  Display_Create_Surface(lpdd, &ddsd, &lpddsprimary);
-
-  ddscaps = DDSCAPS_BACKBUFFER;
-  Surface_Get_Attached(lpddsprimary, ddscaps, &lpddsback);
+  DD_Create_Flip_Chain();
 
   // Red, green, blue and grey ramps of 64 steps each until the artwork's
   // palette replaces them.

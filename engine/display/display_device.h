@@ -29,6 +29,10 @@ extern HINSTANCE_T main_instance;
 int DD_Init(int width, int height, int bpp);
 // Releases clipper, palette, back buffer, primary, device (those not null).
 int DD_Shutdown();
+// The visible surface with one back buffer in a flip chain of the current
+// mode, into lpddsprimary and lpddsback (neither result is tested). Used by
+// DD_Init and by the display-mode change.
+void DD_Create_Flip_Chain();
 // A clipper of num_rects rectangles attached to lpdds, or null.
 CLIPPER* DD_Attach_Clipper(SURFACE* lpdds, int num_rects, const RECT* clip_list);
 // Fills a block of 32 + 16 * num_rects bytes with the clip region that
