@@ -2,6 +2,7 @@
 // writes its message straight onto the screen and ends the program.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/display/display_device.h"
 #include "game/game.h"
