@@ -51,6 +51,10 @@ void Redraw() {
     SDL_GetRendererOutputSize(v.renderer, &out_width, &out_height);
     if (out_width > 0 && out_height > 0) {
       const SDL_Rect dest = Picture_Rect(out_width, out_height, v.texture_width, v.texture_height);
+      // Whole factors stay sharp; a mode larger than the screen is filtered
+      // when shrunk, or one-pixel lines (stars, the radar frame) drop out.
+      const bool shrunk = dest.w < v.texture_width;
+      SDL_SetTextureScaleMode(v.texture, shrunk ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
       SDL_RenderCopy(v.renderer, v.texture, nullptr, &dest);
     }
   }
