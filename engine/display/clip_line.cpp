@@ -2,6 +2,8 @@
 // end points as passed in, never from an earlier cut.
 #include "engine/display/clip_line.h"
 
+#include <cstdint>
+
 #include "engine/display/display_device.h"
 #include "engine/display/primitives.h"
 
@@ -33,20 +35,29 @@ int Round_Half(int n) {
   return n < 0 ? n + 1 : n;
 }
 
+// x + distance * numerator / denominator, truncating. The product of two
+// coordinate differences passes 32 bits for points a few ten thousand pixels
+// off screen (and 64 bits at the int limits), so it is formed in 128 bits.
+// The edge lies between the two points, so |distance| <= |denominator| and
+// the result lies between x and the other point: it fits in an int.
+int Cut(int x, int64_t distance, int64_t numerator, int64_t denominator) {
+  return static_cast<int>(x + static_cast<__int128>(distance) * numerator / denominator);
+}
+
 // Moves (xc, yc), starting at (x, y), onto the edge its code names, along the
 // line towards (x_other, y_other). `round_single` applies the rounding to the
 // single-edge cuts too; the corner cuts always round.
 void Cut_Point(int code, int x, int y, int x_other, int y_other, bool round_single, int& xc, int& yc) {
-  int dx = x_other - x, dy = y_other - y;
+  int64_t dx = int64_t{x_other} - x, dy = int64_t{y_other} - y;
   auto single = [round_single](int n) { return round_single ? Round_Half(n) : n; };
   auto cut_horizontal = [&](int edge_y, bool rounded) {
     yc = edge_y;
-    int n = x + (edge_y - y) * dx / dy;
+    int n = Cut(x, int64_t{edge_y} - y, dx, dy);
     xc = rounded ? Round_Half(n) : single(n);
   };
   auto cut_vertical = [&](int edge_x, bool rounded) {
     xc = edge_x;
-    int n = y + (edge_x - x) * dy / dx;
+    int n = Cut(y, int64_t{edge_x} - x, dy, dx);
     yc = rounded ? Round_Half(n) : single(n);
   };
 

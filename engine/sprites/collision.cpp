@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/display/display_device.h"
 #include "engine/sprites/locked_area.h"
 
 int Collision_Test(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2) {
@@ -30,8 +31,12 @@ int Clamp(int value, int size) {
 int Color_Scan(int x1, int y1, int x2, int y2, unsigned char scan_start, unsigned char scan_end,
                unsigned char* scan_buffer, int scan_lpitch) {
   if (scan_buffer == nullptr) return 0;
+  // The display's size, and no further than the locked surface behind the
+  // pointer reaches (after a mode change the two differ).
   int width = 0, height = 0;
   Locked_Area_Size(scan_buffer, scan_lpitch, &width, &height);
+  if (width > screen_width) width = screen_width;
+  if (height > screen_height) height = screen_height;
   if (width <= 0 || height <= 0) return 0;
   // Corners are clamped, not swapped: reversed corners scan nothing.
   x1 = Clamp(x1, width);

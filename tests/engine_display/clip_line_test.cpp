@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "tests/engine_display/display_fixture.h"
 
 namespace {
@@ -45,7 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{-10, 5, 5, -10, 0, -10, 5, 5, -10},
         // Only the first point's single-edge cut is rounded: the top cut 3 + 1 * -9 / 2 = -1
         // becomes 0 for a first point but stays -1, outside, for a second one.
-        ClipCase{3, -1, -6, 1, 1, 0, 0, 0, 0}, ClipCase{-6, 1, 3, -1, 0, -6, 1, 3, -1}));
+        ClipCase{3, -1, -6, 1, 1, 0, 0, 0, 0}, ClipCase{-6, 1, 3, -1, 0, -6, 1, 3, -1},
+        // Far end points: the cut's product of differences passes 32 bits
+        // (10^7 * 479; 10^5 * 2 * 10^5; 2^31 * (2^32 - 1)).
+        ClipCase{-10000000, 0, 639, 479, 1, 0, 478, 639, 479},
+        ClipCase{-100000, -100000, 100000, 100000, 1, 0, 0, 479, 479},
+        ClipCase{INT_MIN, INT_MIN, INT_MAX, INT_MAX, 1, 0, 0, 479, 479}));
 
 TEST(DrawClipLineTest, DrawsOnlyTheClippedPart) {
   Canvas canvas;

@@ -92,4 +92,26 @@ TEST(ColorScanLocked, StaysInsideALockedBackBufferSmallerThanTheMode) {
   Display_Release(lpdd);
 }
 
+TEST(ColorScanLocked, LargerBackBufferIsScannedOnlyOverTheDisplaySize) {
+  // After a mode change the back buffer is 800 x 600 while screen_width and
+  // screen_height still hold the start-up mode's 640 x 480.
+  Headless_Reset();
+  ASSERT_EQ(screen_width, 640);
+  ASSERT_EQ(screen_height, 480);
+  ASSERT_EQ(Display_Create(&lpdd), DISPLAY_OK);
+  lpddsback = DD_Create_Surface(800, 600, DDSCAPS_SYSTEMMEMORY);
+  ASSERT_NE(lpddsback, nullptr);
+  unsigned char* pixels = DD_Lock_Back_Surface();
+  ASSERT_NE(pixels, nullptr);
+  pixels[10 * back_lpitch + 700] = 7;  // right of column 639
+  pixels[550 * back_lpitch + 10] = 8;  // below row 479
+  pixels[479 * back_lpitch + 639] = 9;  // the last pixel of the display
+  EXPECT_EQ(Color_Scan(0, 0, 1000, 1000, 7, 7, back_buffer, back_lpitch), 0);
+  EXPECT_EQ(Color_Scan(0, 0, 1000, 1000, 8, 8, back_buffer, back_lpitch), 0);
+  EXPECT_EQ(Color_Scan(0, 0, 1000, 1000, 9, 9, back_buffer, back_lpitch), 1);
+  DD_Unlock_Back_Surface();
+  Surface_Release(lpddsback);
+  Display_Release(lpdd);
+}
+
 }  // namespace
