@@ -10,7 +10,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-prefix=/usr/local
+# Not the prefix the build was configured with (/usr/local unless told), so
+# every installed file must take the prefix given at install time.
+prefix=/opt/vortrel
 dest="$scratch/dest"
 
 cmake --build "$build" --target vortrel vortrel_icon >/dev/null
