@@ -24,6 +24,9 @@ int Sdl_Start_Video() {
   // game pauses while the player is elsewhere.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
+  // The gamepad is a background device, as the game opens it: it keeps
+  // reading while the window (after Alt+Enter) is not in front.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "Vortrel: no video: %s\n", SDL_GetError());
     return 0;
@@ -83,6 +86,9 @@ void Host_Pump_Events() {
             break;
           case SDL_WINDOWEVENT_MINIMIZED:
             Platform_On_Minimized(1);
+            break;
+          case SDL_WINDOWEVENT_CLOSE:  // also when SDL is told not to quit on it
+            Platform_On_Close();
             break;
           default:
             break;

@@ -1,0 +1,187 @@
+// The SDL host's window: opened full screen with the game's title, closing
+// it reaches the game as WM_DESTROY and WM_QUIT (and Esc from then on),
+// losing focus takes the keyboard away until it comes back, and a flipped
+// frame is what the renderer shows.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/display/display_device.h"
+#include "engine/display/palette.h"
+#include "engine/input/input_devices.h"
+#include "tests/sdl_host/sdl_host_fixture.h"
+
+namespace {
+
+using sdl_host_test::Keys_Down;
+using sdl_host_test::Open_Window;
+using sdl_host_test::Push;
+using sdl_host_test::Push_Key;
+using sdl_host_test::Push_Window_Event;
+using sdl_host_test::Sdl_Window;
+using sdl_host_test::Seen;
+using sdl_host_test::Seen_Count;
+
+void Open_Keyboard() {
+  ASSERT_NO_FATAL_FAILURE(Open_Window());
+  ASSERT_EQ(DI_Init_Keyboard(), 1);
+}
+
+// Takes every message off the queue, dispatching as the game's loop does.
+std::vector<unsigned> Drain_Messages() {
+  std::vector<unsigned> taken;
+  MSG msg;
+  while (Win_Peek_Message(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    taken.push_back(msg.message);
+    Win_Translate_Message(&msg);
+    Win_Dispatch_Message(&msg);
+  }
+  return taken;
+}
+
+bool Has(const std::vector<unsigned>& messages, unsigned message) {
+  for (unsigned m : messages)
+    if (m == message) return true;
+  return false;
+}
+
+TEST(SdlWindowTest, OpensFullScreenWithTheTitleAndHidesTheCursor) {
+  ASSERT_NO_FATAL_FAILURE(Open_Window());
+  SDL_Window* window = Sdl_Window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "Vortrel");
+  const Uint32 full = SDL_WINDOW_FULLSCREEN_DESKTOP;
+  EXPECT_EQ(SDL_GetWindowFlags(window) & full, full);
+  EXPECT_EQ(Seen_Count(WM_CREATE), 1);
+
+  // The dummy screen is 1024 x 768, within the largest desktop size offered.
+  EXPECT_EQ(Win_Get_System_Metrics(SM_CXSCREEN), 1024);
+  EXPECT_EQ(Win_Get_System_Metrics(SM_CYSCREEN), 768);
+
+  Win_Show_Cursor(0);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  Win_Show_Cursor(1);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
+// Closing the window (SDL's quit: the close button of the last window, or a
+// signal) is WM_DESTROY to the procedure, whose WM_QUIT the loop then takes;
+// the keyboard reads Esc held from then on, focus or not, so the title and
+// about screens end too.
+TEST(SdlWindowTest, QuitBecomesDestroyThenQuitAndEscHeld) {
+  ASSERT_NO_FATAL_FAILURE(Open_Keyboard());
+  Drain_Messages();  // the first paint
+  ASSERT_EQ(Seen_Count(WM_DESTROY), 0);
+  ASSERT_EQ(DI_Read_Keyboard(), 1);
+  ASSERT_EQ(keyboard_state[DIK_ESCAPE], 0);
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_NO_FATAL_FAILURE(Push(quit));
+  const std::vector<unsigned> taken = Drain_Messages();
+  EXPECT_EQ(Seen_Count(WM_DESTROY), 1);
+  EXPECT_TRUE(Has(taken, WM_QUIT));
+  EXPECT_FALSE(Has(taken, WM_PAINT));  // a closed window paints no more
+
+  for (int read = 0; read < 2; ++read) {
+    SCOPED_TRACE(read);
+    ASSERT_EQ(DI_Read_Keyboard(), 1);
+    EXPECT_EQ(keyboard_state[DIK_ESCAPE], 0x80);
+  }
+  ASSERT_NO_FATAL_FAILURE(Push_Window_Event(SDL_WINDOWEVENT_FOCUS_LOST));
+  ASSERT_EQ(DI_Read_Keyboard(), 1);
+  EXPECT_EQ(keyboard_state[DIK_ESCAPE], 0x80);
+
+  // A second quit destroys nothing more.
+  ASSERT_NO_FATAL_FAILURE(Push(quit));
+  Drain_Messages();
+  EXPECT_EQ(Seen_Count(WM_DESTROY), 1);
+}
+
+// The player switches away with thrust held: nothing stays held, reads fail
+// while the window has no focus, and once focus is back the keyboard works
+// again without any start-up of its own.
+TEST(SdlWindowTest, FocusLostTakesTheKeyboardUntilFocusReturns) {
+  ASSERT_NO_FATAL_FAILURE(Open_Keyboard());
+  ASSERT_NO_FATAL_FAILURE(Push_Key(SDL_SCANCODE_UP, 1));
+  ASSERT_EQ(DI_Read_Keyboard(), 1);
+  ASSERT_EQ(keyboard_state[DIK_UP], 0x80);
+
+  ASSERT_NO_FATAL_FAILURE(Push_Window_Event(SDL_WINDOWEVENT_FOCUS_LOST));
+  for (int read = 0; read < 3; ++read) {
+    SCOPED_TRACE(read);
+    EXPECT_EQ(DI_Read_Keyboard(), 0);
+    EXPECT_EQ(Keys_Down(), 0);
+  }
+  // SDL lets go of held keys when focus leaves; that release comes late.
+  ASSERT_NO_FATAL_FAILURE(Push_Key(SDL_SCANCODE_UP, 0));
+  EXPECT_EQ(DI_Read_Keyboard(), 0);
+
+  ASSERT_NO_FATAL_FAILURE(Push_Window_Event(SDL_WINDOWEVENT_FOCUS_GAINED));
+  ASSERT_EQ(DI_Read_Keyboard(), 1);
+  EXPECT_EQ(Keys_Down(), 0);
+  ASSERT_NO_FATAL_FAILURE(Push_Key(SDL_SCANCODE_LCTRL, 1));
+  ASSERT_EQ(DI_Read_Keyboard(), 1);
+  EXPECT_EQ(keyboard_state[DIK_LCONTROL], 0x80);
+  EXPECT_EQ(Keys_Down(), 1);
+}
+
+// ---- The picture ----------------------------------------------------------------
+
+// The renderer's output after the last present, as ARGB.
+std::vector<Uint32> Read_Screen(int* width, int* height) {
+  SDL_Renderer* renderer = SDL_GetRenderer(Sdl_Window());
+  std::vector<Uint32> pixels;
+  if (!renderer || SDL_GetRendererOutputSize(renderer, width, height) != 0) return pixels;
+  pixels.resize(static_cast<size_t>(*width) * *height);
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), *width * 4) != 0)
+    pixels.clear();
+  return pixels;
+}
+
+// A 640 x 480 frame on the 1024 x 768 screen: shown pixel for pixel (no
+// whole factor of 2 fits), centred, the rest black, in the palette's colours.
+TEST(SdlPictureTest, FlippedFrameIsShownCentredInThePalettesColours) {
+  ASSERT_NO_FATAL_FAILURE(Open_Window());
+  ASSERT_EQ(DD_Init(640, 480, 8), 1);
+  const PALETTE_ENTRY orange{250, 120, 10, PC_NOCOLLAPSE}, teal{0, 128, 128, PC_NOCOLLAPSE};
+  ASSERT_EQ(Set_Palette_Entry(7, &orange), 1);
+  ASSERT_EQ(Set_Palette_Entry(9, &teal), 1);
+
+  ASSERT_NE(DD_Lock_Back_Surface(), nullptr);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) back_buffer[y * back_lpitch + x] = 0;
+  for (int x = 0; x < 640; ++x) back_buffer[x] = 7;                      // top row
+  for (int y = 0; y < 480; ++y) back_buffer[y * back_lpitch + 639] = 9;  // right column
+  back_buffer[200 * back_lpitch + 301] = 7;                              // one star
+  ASSERT_EQ(DD_Unlock_Back_Surface(), 1);
+  ASSERT_EQ(DD_Flip(), 1);
+
+  int width = 0, height = 0;
+  const std::vector<Uint32> screen = Read_Screen(&width, &height);
+  ASSERT_EQ(width, 1024);
+  ASSERT_EQ(height, 768);
+  ASSERT_FALSE(screen.empty()) << SDL_GetError();
+  const int left = (1024 - 640) / 2, top = (768 - 480) / 2;
+  auto at = [&](int x, int y) { return screen[static_cast<size_t>(y) * width + x] & 0xFFFFFFu; };
+  const Uint32 kOrange = 0xFA780A, kTeal = 0x008080;
+  EXPECT_EQ(at(left, top), kOrange);
+  EXPECT_EQ(at(left + 638, top), kOrange);
+  EXPECT_EQ(at(left + 639, top), kTeal);  // the column is drawn after the row
+  EXPECT_EQ(at(left + 639, top + 479), kTeal);
+  EXPECT_EQ(at(left + 301, top + 200), kOrange);
+  EXPECT_EQ(at(left + 300, top + 200), 0u);
+  EXPECT_EQ(at(left + 302, top + 200), 0u);
+  EXPECT_EQ(at(left + 301, top + 201), 0u);
+  // Letterbox: black just outside the picture on every side.
+  EXPECT_EQ(at(left - 1, top), 0u);
+  EXPECT_EQ(at(left + 640, top), 0u);
+  EXPECT_EQ(at(left, top - 1), 0u);
+  EXPECT_EQ(at(left + 639, top + 480), 0u);
+  int lit = 0;
+  for (Uint32 p : screen) lit += (p & 0xFFFFFFu) != 0;
+  EXPECT_EQ(lit, 640 + 480 - 1 + 1);
+}
+
+}  // namespace
