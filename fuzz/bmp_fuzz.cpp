@@ -3,28 +3,20 @@
 // it and drawn, and the file is unloaded. The cells come from the header's
 // reserved fields (which the loader does not examine), so the fuzzer steers
 // them without spoiling the file, plus fixed cells at the picture's edges.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "engine/display/display_device.h"
 #include "engine/sprites/bitmap_images.h"
 #include "engine/sprites/blitter_objects.h"
 #include "engine/sprites/bmp_loader.h"
+#include "fuzz/fuzz_input.h"
 
 namespace {
 
-std::string input_path;
 BOB_TYP sprite;          // 16 x 16 frames cut from every file
 const int kCanvas = 64;  // the back buffer's size
-
-void Remove_Input() {
-  unlink(input_path.c_str());
-}
 
 void Cut_Frames(BITMAP_FILE_TAG* bitmap) {
   const int width = bitmap->bitmapinfoheader.biWidth, height = bitmap->bitmapinfoheader.biHeight;
@@ -57,12 +49,6 @@ void Cut_Frames(BITMAP_FILE_TAG* bitmap) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  char name[] = "/tmp/vortrel_bmp_fuzz_XXXXXX";
-  int fd = mkstemp(name);
-  if (fd < 0) abort();
-  close(fd);
-  input_path = name;
-  atexit(Remove_Input);
   if (Display_Create(&lpdd) != DISPLAY_OK) abort();
   if (!Create_BOB(&sprite, 0, 0, 16, 16, 2, 18, DDSCAPS_SYSTEMMEMORY)) abort();
   // A small back buffer: sprites are blitted onto it, images drawn into it.
@@ -72,13 +58,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* fp = fopen(input_path.c_str(), "wb");
-  if (fp == nullptr) return 0;
-  if (size > 0) fwrite(data, 1, size, fp);
-  fclose(fp);
-
   BITMAP_FILE_TAG bitmap{};
-  if (Load_Bitmap_File(&bitmap, input_path.c_str())) Cut_Frames(&bitmap);
+  if (Load_Bitmap_File(&bitmap, Fuzz_Input_File(data, size))) Cut_Frames(&bitmap);
   Unload_Bitmap_File(&bitmap);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/fuzz_input.h"
 #include "game/game.h"
 #include "game/state.h"
 
@@ -16,7 +17,6 @@ namespace {
 std::string folder;
 
 void Remove_Temp_Folder() {
-  unlink((folder + "/input.dat").c_str());
   unlink((folder + "/again.dat").c_str());
   unlink((folder + "/again.dat.tmp").c_str());
   rmdir(folder.c_str());
@@ -36,15 +36,11 @@ std::string Temp_Folder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string input = Temp_Folder() + "/input.dat";
+  const char* input = Fuzz_Input_File(data, size);
   static const std::string again = Temp_Folder() + "/again.dat";
-  FILE* file = std::fopen(input.c_str(), "wb");
-  if (!file) std::abort();
-  if (size && std::fwrite(data, 1, size, file) != size) std::abort();
-  std::fclose(file);
 
   for (int i = 0; i < 4; i++) highscore[i] = 1000 + i;
-  int loaded = Load_Highscores_From_File(input.c_str());
+  int loaded = Load_Highscores_From_File(input);
   int scores[4];
   std::memcpy(scores, highscore, sizeof scores);
   if (!loaded) {
