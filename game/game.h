@@ -36,6 +36,9 @@ void Create_Small_Rock(float x, float y);
 void Move_Rocks();
 void Draw_Bombs();
 void Damage_Player(int dmg);
+// The ship as each game and each new ship begins: stopped, facing up, full
+// energy, no timers, no shots counted, no warp flash.
+void Ready_New_Ship();
 double arctangent(double x, double y);
 // Rock removal: the last live rock of the class moves into slot i, with its
 // hit points, and the count falls by one.

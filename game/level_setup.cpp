@@ -77,21 +77,12 @@ void Place_Initial_Images() {
   energybarb.y = 10;
   for (BITMAP_IMAGE_TYP& digit : numbers) digit.y = 22;
 
-  corvane.xv = 0;
-  corvane.yv = 0;
-  corvane.curr_frame = 0;
-
-  energy = MAX_ENERGY;
-  bullettimer = 0;
-  bombtimer = 0;
-  numberofbullets = 0;
-  numberofbombs = 0;
+  Ready_New_Ship();
 
   BulletflashQueueCounter = 0;
   Explode1QueueCounter = 0;
   Explode2QueueCounter = 0;
   DamageQueueCounter = 0;
-  warp.state = 0;
   playerdead = 0;
   level = 1;
   score = 0;

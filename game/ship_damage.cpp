@@ -4,6 +4,19 @@
 #include "game/game.h"
 #include "game/state.h"
 
+void Ready_New_Ship() {
+  corvane.xv = 0;
+  corvane.yv = 0;
+  corvane.curr_frame = 0;
+  energy = MAX_ENERGY;
+  bullettimer = 0;
+  bombtimer = 0;
+  // Shots already out keep flying; their counts may later go below zero.
+  numberofbullets = 0;
+  numberofbombs = 0;
+  warp.state = 0;
+}
+
 void Damage_Player(int dmg) {
   energy -= dmg;
   if (energy >= 0) return;  // even with nothing left the ship survives
@@ -12,16 +25,7 @@ void Damage_Player(int dmg) {
   Start_Explode2(0, 0, corvane.xv, corvane.yv);
   lives--;
   playerdead = 1;
-  corvane.xv = 0;
-  corvane.yv = 0;
-  corvane.curr_frame = 0;
-  energy = MAX_ENERGY;
-  bombtimer = 0;
-  bullettimer = 0;
-  // Shots already out keep flying; their counts may later go below zero.
-  numberofbullets = 0;
-  numberofbombs = 0;
-  warp.state = 0;
+  Ready_New_Ship();
   if (thrustsoundplaying) {
     Stop_Sound(rev_id);
     thrustsoundplaying = 0;
