@@ -211,8 +211,8 @@ TEST(Artwork, TheProjectLoaderReadsEveryFileAsStored) {
     std::memset(&tag, 0, sizeof tag);
     std::string path = kData + "/" + name;
     ASSERT_EQ(Load_Bitmap_File(&tag, path.c_str()), 1);
-    EXPECT_EQ(tag.bitmapinfoheader.biWidth, b.w);
-    EXPECT_EQ(tag.bitmapinfoheader.biHeight, b.h);
+    EXPECT_EQ(int{tag.bitmapinfoheader.biWidth}, b.w);  // copied: the header is packed
+    EXPECT_EQ(int{tag.bitmapinfoheader.biHeight}, b.h);
     ASSERT_NE(tag.buffer, nullptr);
     EXPECT_EQ(std::memcmp(tag.buffer, b.pixels.data(), b.pixels.size()), 0) << "rows top first";
     for (int i = 0; i < 256; ++i) {
