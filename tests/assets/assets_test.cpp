@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/sound/sound_effects.h"
 #include "engine/sprites/bmp_loader.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
@@ -386,6 +388,33 @@ TEST(Sounds, EveryFileIsEightBitMonoPcmThatIsNeitherSilentNorClipped) {
     EXPECT_LT(hi, 255) << "no clipping";
     EXPECT_NEAR(mean, 128.0, 1.5) << "no DC offset";
     EXPECT_NEAR(w.s.front(), 128, 2) << "starts without a click";
+  }
+}
+
+// Through the game's own loader and mixer: each sound takes its slot, is
+// heard for as long as it lasts (four output frames per sample at 44100 Hz)
+// and then falls silent.
+TEST(Sounds, TheProjectLoaderPlaysEveryFileForItsLength) {
+  Headless_Reset();
+  ASSERT_EQ(DSound_Init(), 1);
+  static int16_t out[2 * 44100 * 3];
+  for (const char* name : kSounds) {
+    SCOPED_TRACE(name);
+    const size_t samples = Parse_Wav(name).s.size();
+    const std::string path = kData + "/" + name;
+    const int id = Load_WAV(path.c_str(), DSBCAPS_CTRLDEFAULT);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(sound_fx[id].rate, 11025);
+    EXPECT_EQ(sound_fx[id].size, static_cast<int>(samples));
+    ASSERT_EQ(Play_Sound(id, 0, 0, 0, 0), 1);
+    const int frames = static_cast<int>(samples) * 4 + 4410;
+    ASSERT_LE(frames * 2, static_cast<int>(sizeof out / sizeof out[0]));
+    Headless_Pull_Audio(out, frames);
+    int last_loud = -1;
+    for (int i = 0; i < frames; ++i)
+      if (std::abs(out[2 * i]) > 256) last_loud = i;
+    EXPECT_GT(last_loud, static_cast<int>(samples) * 4 * 3 / 4) << "heard through most of its length";
+    EXPECT_LT(last_loud, static_cast<int>(samples) * 4 + 8) << "silent after its end";
   }
 }
 
