@@ -38,6 +38,18 @@ void Place_Level_Rock(BOB_TYP* rock, int* hp, int anim_range, int anim_base, int
   Set_Pos_BOB(rock, (float)x, (float)y);
 }
 
+// A fragment joins the end of its pool at (x, y); a full pool drops it.
+void Append_Fragment(BOB_TYP* pool, int* hp, int* count, int capacity, int anim_range, int speed, int base_hp,
+                     float x, float y) {
+  if (*count >= capacity) return;
+  const int n = *count;
+  Set_Anim_Speed_BOB(&pool[n], rand() % anim_range + 2);
+  Random_Velocity(&pool[n], speed);
+  hp[n] = Rock_Hit_Points(base_hp);
+  Set_Pos_BOB(&pool[n], x, y);
+  ++*count;
+}
+
 // Rock values for the display width; 640, and any width the table does not
 // know, get the last row.
 int Points_Base(int screen_width, int rock_class) {
@@ -122,21 +134,11 @@ void Start_Level(int level) {
 }
 
 void Create_Medium_Rock(float x, float y) {
-  if (numberofmediumrocks >= MAX_MEDIUM_ROCKS) return;  // full: the fragment is dropped
-  int n = numberofmediumrocks;
-  Set_Anim_Speed_BOB(&mediumrocks[n], rand() % 4 + 2);
-  Random_Velocity(&mediumrocks[n], MEDIUM_ROCK_BASE_SPEED);
-  rockhp.medium[n] = Rock_Hit_Points(MEDIUM_ROCK_HP);
-  Set_Pos_BOB(&mediumrocks[n], x, y);
-  numberofmediumrocks++;
+  Append_Fragment(mediumrocks, rockhp.medium, &numberofmediumrocks, MAX_MEDIUM_ROCKS, 4,
+                  MEDIUM_ROCK_BASE_SPEED, MEDIUM_ROCK_HP, x, y);
 }
 
 void Create_Small_Rock(float x, float y) {
-  if (numberofsmallrocks >= MAX_SMALL_ROCKS) return;
-  int n = numberofsmallrocks;
-  Set_Anim_Speed_BOB(&smallrocks[n], rand() % 3 + 2);
-  Random_Velocity(&smallrocks[n], SMALL_ROCK_BASE_SPEED);
-  rockhp.small[n] = Rock_Hit_Points(SMALL_ROCK_HP);
-  Set_Pos_BOB(&smallrocks[n], x, y);
-  numberofsmallrocks++;
+  Append_Fragment(smallrocks, rockhp.small, &numberofsmallrocks, MAX_SMALL_ROCKS, 3, SMALL_ROCK_BASE_SPEED,
+                  SMALL_ROCK_HP, x, y);
 }

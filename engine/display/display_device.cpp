@@ -126,13 +126,10 @@ CLIPPER* DD_Attach_Clipper(SURFACE* lpdds, int num_rects, const RECT* clip_list)
   if (!region) return nullptr;
   DD_Fill_Clip_Region(region, num_rects, clip_list);
 
-  if (Clipper_Set_Clip_List(clipper, region, 0) != DISPLAY_OK ||
-      Surface_Set_Clipper(lpdds, clipper) != DISPLAY_OK) {
-    free(region);
-    return nullptr;
-  }
+  const bool attached = Clipper_Set_Clip_List(clipper, region, 0) == DISPLAY_OK &&
+                        Surface_Set_Clipper(lpdds, clipper) == DISPLAY_OK;
   free(region);
-  return clipper;
+  return attached ? clipper : nullptr;
 }
 
 SURFACE* DD_Create_Surface(int width, int height, int mem_flags) {

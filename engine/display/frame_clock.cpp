@@ -16,10 +16,7 @@ uint32_t Start_Clock() {
 uint32_t Wait_Clock(uint32_t count) {
   // Unsigned difference: a wrap of the counter between start and now still
   // reads as the time that passed.
-  uint32_t start, now;
-  do {
-    start = start_clock_count;
-    now = Get_Clock();
-  } while (now - start < count);
+  while (Get_Clock() - start_clock_count < count) {
+  }
   return Get_Clock();
 }

@@ -14,11 +14,9 @@ namespace {
 // 12 ms between the steps of every paced effect.
 constexpr uint32_t kStepMs = 12;
 
-uint8_t Rise(uint8_t channel, int by) {
-  return channel + by > 255 ? 255 : static_cast<uint8_t>(channel + by);
-}
-uint8_t Drop(uint8_t channel, int by) {
-  return channel < by ? 0 : static_cast<uint8_t>(channel - by);
+void Pace_Step() {
+  Start_Clock();
+  Wait_Clock(kStepMs);
 }
 
 // One fade step: the working copy changed entry by entry, shown, then paced.
@@ -28,12 +26,12 @@ void Fade_Step(int first_entry, Change change) {
   Save_Palette(work_palette);
   for (int index = first_entry; index < 256; index++) change(work_palette[index]);
   Set_Palette(work_palette);
-  Start_Clock();
-  Wait_Clock(kStepMs);
+  Pace_Step();
 }
 
 uint8_t Shift(uint8_t channel, int by) {
-  return by > 0 ? Rise(channel, by) : Drop(channel, -by);
+  const int shifted = channel + by;
+  return static_cast<uint8_t>(shifted < 0 ? 0 : shifted > 255 ? 255 : shifted);
 }
 
 // The four tints: 64 paced steps over every entry, each channel rising or
@@ -46,11 +44,6 @@ void Tint(int red, int green, int blue) {
       entry.peBlue = Shift(entry.peBlue, blue);
     });
   }
-}
-
-void Pace_Step() {
-  Start_Clock();
-  Wait_Clock(kStepMs);
 }
 
 }  // namespace
