@@ -24,6 +24,10 @@ struct Sound_File {
   std::vector<uint8_t> samples;  // 8-bit unsigned, 11025 Hz, mono
 };
 
+// Runs job(0) .. job(count - 1) on up to 16 threads. Each job must write only
+// its own results, so what is made does not depend on the thread count.
+void Parallel_For(int count, const std::function<void(int)>& job);
+
 // Lays frames out row by row in a grid of `columns`, then maps the sheet onto
 // the palette.
 Art_File Make_Sheet(const std::string& name, int cell_w, int cell_h, int frames, int columns,
@@ -59,6 +63,6 @@ std::vector<Sound_File> Make_Sounds();
 // The contact sheet: every sheet enlarged and labelled on a dark background,
 // plus mock-ups of the game's screens built from the same files.
 struct Rgb_Picture;
-void Make_Contact_Sheet(const std::vector<Art_File>& files, std::vector<uint8_t>& rgb, int& w, int& h);
+Rgb_Picture Make_Contact_Sheet(const std::vector<Art_File>& files);
 
 }  // namespace art

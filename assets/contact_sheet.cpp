@@ -6,22 +6,19 @@
 #include <string>
 
 #include "assets/assets.h"
+#include "assets/files.h"
 #include "assets/font.h"
 
 namespace art {
 namespace {
 
-struct Rgb8 {
-  std::vector<uint8_t> px;
-  int w = 0, h = 0;
-  void Put(int x, int y, uint8_t r, uint8_t g, uint8_t b) {
-    if (x < 0 || y < 0 || x >= w || y >= h) return;
-    uint8_t* p = &px[((size_t)y * w + x) * 3];
-    p[0] = r;
-    p[1] = g;
-    p[2] = b;
-  }
-};
+void Put(Rgb_Picture& out, int x, int y, uint8_t r, uint8_t g, uint8_t b) {
+  if (x < 0 || y < 0 || x >= out.w || y >= out.h) return;
+  uint8_t* p = &out.rgb[((size_t)y * out.w + x) * 3];
+  p[0] = r;
+  p[1] = g;
+  p[2] = b;
+}
 
 // 8-bit frame like the game's back buffer.
 struct Frame8 {
@@ -179,17 +176,17 @@ Frame8 Mock_Title(const std::vector<Art_File>& files, int W, int H) {
   return fb;
 }
 
-void Put_Indexed(Rgb8& out, const uint8_t* px, int w, int h, int x, int y, int scale, bool show_zero) {
+void Put_Indexed(Rgb_Picture& out, const uint8_t* px, int w, int h, int x, int y, int scale, bool show_zero) {
   const Palette& pal = Game_Palette();
   for (int j = 0; j < h * scale; ++j)
     for (int i = 0; i < w * scale; ++i) {
       uint8_t v = px[(size_t)(j / scale) * w + i / scale];
       if (!v && !show_zero) continue;
-      out.Put(x + i, y + j, pal.c[v].r, pal.c[v].g, pal.c[v].b);
+      Put(out, x + i, y + j, pal.c[v].r, pal.c[v].g, pal.c[v].b);
     }
 }
 
-void Label(Rgb8& out, const std::string& text, int x, int y) {
+void Label(Rgb_Picture& out, const std::string& text, int x, int y) {
   Text_Style st;
   st.unit = 1.6f;
   st.spacing = 1.6f;
@@ -205,18 +202,17 @@ void Label(Rgb8& out, const std::string& text, int x, int y) {
       const Rgba& p = im.px[(size_t)j * w + i];
       int X = x + i, Y = y + j;
       if (X < 0 || Y < 0 || X >= out.w || Y >= out.h) continue;
-      uint8_t* d = &out.px[((size_t)Y * out.w + X) * 3];
+      uint8_t* d = &out.rgb[((size_t)Y * out.w + X) * 3];
       for (int k = 0; k < 3; ++k) {
         float bg = Srgb_To_Linear(d[k] / 255.f);
-        float v = (&p.r)[k] + bg * (1.f - p.a);
-        d[k] = (uint8_t)std::lround(Linear_To_Srgb(v) * 255.f);
+        d[k] = (uint8_t)Linear_To_Byte((&p.r)[k] + bg * (1.f - p.a));
       }
     }
 }
 
 }  // namespace
 
-void Make_Contact_Sheet(const std::vector<Art_File>& files, std::vector<uint8_t>& rgb, int& W, int& H) {
+Rgb_Picture Make_Contact_Sheet(const std::vector<Art_File>& files) {
   struct Item {
     std::string label;
     const uint8_t* px;
@@ -277,14 +273,14 @@ void Make_Contact_Sheet(const std::vector<Art_File>& files, std::vector<uint8_t>
   items.push_back({"", swatch.data(), 256, 256, 2, true, px, y + 20});
   y += row_h + margin;
 
-  Rgb8 out;
+  Rgb_Picture out;
   out.w = width;
   out.h = y;
-  out.px.assign((size_t)out.w * out.h * 3, 0);
-  for (size_t i = 0; i < out.px.size(); i += 3) {
-    out.px[i] = 22;
-    out.px[i + 1] = 22;
-    out.px[i + 2] = 30;
+  out.rgb.assign((size_t)out.w * out.h * 3, 0);
+  for (size_t i = 0; i < out.rgb.size(); i += 3) {
+    out.rgb[i] = 22;
+    out.rgb[i + 1] = 22;
+    out.rgb[i + 2] = 30;
   }
   for (const Item& it : items) {
     if (!it.px) {
@@ -293,9 +289,7 @@ void Make_Contact_Sheet(const std::vector<Art_File>& files, std::vector<uint8_t>
     }
     Put_Indexed(out, it.px, it.w, it.h, it.x, it.y, it.scale, it.show_zero);
   }
-  rgb = out.px;
-  W = out.w;
-  H = out.h;
+  return out;
 }
 
 }  // namespace art

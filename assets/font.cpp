@@ -144,10 +144,9 @@ std::vector<Seg> Text_Segments(const std::string& text, float x, float y, const 
   for (char ch : text) {
     const Glyph* g = Find(ch);
     if (g && ch != ' ') {
-      const float off = 0;
       for (const auto& line : g->lines) {
         auto tx = [&](const Pt& p) {
-          return Pt{cx + ((p.x + off) * st.x_scale + st.slant * (6.f - p.y)) * st.unit, y + p.y * st.unit};
+          return Pt{cx + (p.x * st.x_scale + st.slant * (6.f - p.y)) * st.unit, y + p.y * st.unit};
         };
         if (line.size() == 1) {
           Pt a = tx(line[0]);
@@ -162,10 +161,6 @@ std::vector<Seg> Text_Segments(const std::string& text, float x, float y, const 
     cx += Advance(ch, st);
   }
   return out;
-}
-
-std::vector<Seg> Text_Centred(const std::string& text, float cx, float y, const Text_Style& st) {
-  return Text_Segments(text, cx - Text_Width(text, st) * 0.5f, y, st);
 }
 
 float Dist_Field::At(float x, float y) const {

@@ -26,8 +26,6 @@ struct Text_Style {
 float Text_Width(const std::string& text, const Text_Style& st);
 // Segments of `text` with its top-left grid corner at (x, y).
 std::vector<Seg> Text_Segments(const std::string& text, float x, float y, const Text_Style& st);
-// Centred horizontally on cx.
-std::vector<Seg> Text_Centred(const std::string& text, float cx, float y, const Text_Style& st);
 
 // Distance from each canvas sample to the nearest segment, up to `reach`
 // pixels (further samples read `reach`).

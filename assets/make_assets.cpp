@@ -14,6 +14,15 @@
 #include "assets/assets.h"
 #include "assets/files.h"
 
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: make_assets <folder> [--contact-sheet <file.png|file.bmp>]\n");
+  return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string folder, sheet;
   for (int i = 1; i < argc; ++i) {
@@ -22,14 +31,10 @@ int main(int argc, char** argv) {
     } else if (folder.empty() && argv[i][0] != '-') {
       folder = argv[i];
     } else {
-      std::fprintf(stderr, "usage: make_assets <folder> [--contact-sheet <file.png|file.bmp>]\n");
-      return 2;
+      return Usage();
     }
   }
-  if (folder.empty() && sheet.empty()) {
-    std::fprintf(stderr, "usage: make_assets <folder> [--contact-sheet <file.png|file.bmp>]\n");
-    return 2;
-  }
+  if (folder.empty() && sheet.empty()) return Usage();
 
   struct stat st;
   if (!folder.empty() && (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
@@ -61,8 +66,7 @@ int main(int argc, char** argv) {
       }
   }
   if (!sheet.empty()) {
-    art::Rgb_Picture pic;
-    art::Make_Contact_Sheet(files, pic.rgb, pic.w, pic.h);
+    const art::Rgb_Picture pic = art::Make_Contact_Sheet(files);
     bool bmp = sheet.size() > 4 && sheet.compare(sheet.size() - 4, 4, ".bmp") == 0;
     if (!art::Write_File(sheet, bmp ? art::Encode_Bmp24(pic) : art::Encode_Png(pic))) {
       std::fprintf(stderr, "make_assets: cannot write %s\n", sheet.c_str());

@@ -37,13 +37,12 @@ Rgb From_Oklab(Lab c) {
 }
 
 Lab Lab_Of_Bytes(int r, int g, int b) {
-  return To_Oklab(Srgb_To_Linear(r / 255.f), Srgb_To_Linear(g / 255.f), Srgb_To_Linear(b / 255.f));
+  Rgb l = Srgb(r, g, b);
+  return To_Oklab(l.r, l.g, l.b);
 }
 
-Palette_Entry Bytes_Of_Lab(Lab c) {
-  Rgb l = From_Oklab(c);
-  auto q = [](float v) { return (uint8_t)std::lround(Linear_To_Srgb(v) * 255.f); };
-  return {q(l.r), q(l.g), q(l.b)};
+Palette_Entry Entry_Of(Rgb l) {
+  return {(uint8_t)Linear_To_Byte(l.r), (uint8_t)Linear_To_Byte(l.g), (uint8_t)Linear_To_Byte(l.b)};
 }
 
 struct Ramp {
@@ -100,9 +99,7 @@ Palette Build() {
     float w = 0.5f + 0.5f * std::cos(2.f * kPi * t);  // 1 warm, 0 cool
     Rgb warm = Srgb(255, 222, 64), cool = Srgb(70, 222, 255), white = Srgb(255, 255, 255);
     float s = 1.f - std::fabs(2.f * w - 1.f);
-    Rgb c = Mix(Mix(cool, warm, w), white, 0.65f * s);
-    auto q = [](float v) { return (uint8_t)std::lround(Linear_To_Srgb(v) * 255.f); };
-    p.c[kBulletFirst + k] = {q(c.r), q(c.g), q(c.b)};
+    p.c[kBulletFirst + k] = Entry_Of(Mix(Mix(cool, warm, w), white, 0.65f * s));
   }
   p.c[kRadarBig] = {250, 92, 70};      // coral red
   p.c[kRadarMedium] = {92, 168, 255};  // blue
@@ -140,7 +137,7 @@ Palette Build() {
       Lab b = Lab_Of_Bytes(r.stops[s + 1].r, r.stops[s + 1].g, r.stops[s + 1].b);
       Lab m{Mixf(a.L, b.L, f), Mixf(a.a, b.a, f), Mixf(a.b, b.b, f)};
       int idx = free_idx[next++];
-      p.c[idx] = Bytes_Of_Lab(m);
+      p.c[idx] = Entry_Of(From_Oklab(m));
       info.indices.push_back(idx);
     }
     p.ramps.push_back(info);
@@ -209,8 +206,7 @@ Indexed Quantize(const Image& im, float alpha_cut) {
   for (size_t i = 0; i < im.px.size(); ++i) {
     const Rgba& p = im.px[i];
     if (p.a < alpha_cut) continue;
-    auto q = [](float v) { return (int)std::lround(Linear_To_Srgb(v) * 255.f); };
-    out.px[i] = (uint8_t)Nearest_Index(q(p.r), q(p.g), q(p.b));
+    out.px[i] = (uint8_t)Nearest_Index(Linear_To_Byte(p.r), Linear_To_Byte(p.g), Linear_To_Byte(p.b));
   }
   return out;
 }

@@ -1,10 +1,8 @@
 // The whole pictures: digits, energy-bar emblems, rank names, the game-over,
 // title and about screens. All lettering is the stroke font of font.cpp.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <string>
-#include <thread>
 
 #include "assets/assets.h"
 #include "assets/font.h"
@@ -140,10 +138,10 @@ Image Space_Background(int w, int h, uint32_t seed) {
 }
 
 // A panel frame: rounded border with a thin bright rim, transparent corners.
-void Panel(Canvas& c, float x0, float y0, float x1, float y1, float r, Rgb rim, bool cut_corners) {
+void Panel(Canvas& c, float x0, float y0, float x1, float y1, float r, Rgb rim) {
   Paint_Rect(c, x0, y0, x1, y1, [&](float x, float y) -> Rgba {
     float d = Round_Rect_Sdf(x, y, x0, y0, x1, y1, r);
-    if (d > 0.f) return cut_corners ? Rgba{0, 0, 0, 0} : Rgba{0, 0, 0, 0};
+    if (d > 0.f) return {0, 0, 0, 0};
     float e = -d;
     if (e < 1.2f) return Premul(rim, 1.f);
     if (e < 2.4f) return Premul(Srgb(4, 6, 14), 1.f);
@@ -189,9 +187,7 @@ Art_File Digits() {
   for (int d = 0; d < 10; ++d) {
     std::string s(1, (char)('0' + d));
     float x = d * 16 + (16.f - gw) * 0.5f, y = (24.f - 6.f * st.unit) * 0.5f;
-    l.y_top = y - l.half;
-    l.y_bottom = y + 6.f * st.unit + l.half;
-    Paint_Strokes(c, Text_Segments(s, x, y, st), l);
+    Text(c, s, x, y, st, l);
   }
   Art_File f = Picture_File("numbers.bmp", Downsample(c), 0.4f);
   f.cell_w = 16;
@@ -437,7 +433,7 @@ Art_File Title() {
   f.outline = 0.f;
   Text_C(c, "CLEAR EVERY ROCK TO REACH THE NEXT LEVEL AND EARN A SHIP", W * 0.5f, 448.f, Style(1.25f, 1.9f),
          f);
-  Panel(c, 0, 0, (float)W, (float)H, 18.f, Srgb(70, 130, 240), true);
+  Panel(c, 0, 0, (float)W, (float)H, 18.f, Srgb(70, 130, 240));
   Cut_Corners(c, 18.f);
   return Picture_File("title.bmp", Downsample(c));
 }
@@ -484,7 +480,7 @@ Art_File About() {
   for (int i = 0; i < 5; ++i) Text(c, notes[i], rx, 338.f + i * 15.f, Style(1.25f, 1.6f), n);
   Rule(c, 60.f, W - 60.f, 424.f, Srgb(80, 150, 255));
   Text_C(c, "PRESS SPACE TO RETURN", W * 0.5f, 440.f, Style(2.3f, 1.7f), Gold(1.1f));
-  Panel(c, 0, 0, (float)W, (float)H, 18.f, Srgb(70, 130, 240), true);
+  Panel(c, 0, 0, (float)W, (float)H, 18.f, Srgb(70, 130, 240));
   Cut_Corners(c, 18.f);
   return Picture_File("about.bmp", Downsample(c));
 }
@@ -516,15 +512,7 @@ std::vector<Art_File> Make_Pictures() {
   };
   // Each picture is independent; render them side by side, keep the order.
   std::vector<Art_File> out(jobs.size());
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i; (i = next++) < jobs.size();) out[i] = jobs[i]();
-  };
-  unsigned n = std::max(1u, std::min((unsigned)jobs.size(), std::thread::hardware_concurrency()));
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < n; ++t) pool.emplace_back(work);
-  work();
-  for (auto& t : pool) t.join();
+  Parallel_For((int)jobs.size(), [&](int i) { out[i] = jobs[i](); });
   return out;
 }
 

@@ -14,6 +14,10 @@ float Linear_To_Srgb(float v) {
   return v <= 0.0031308f ? v * 12.92f : 1.055f * std::pow(v, 1.f / 2.4f) - 0.055f;
 }
 
+int Linear_To_Byte(float v) {
+  return (int)std::lround(Linear_To_Srgb(v) * 255.f);
+}
+
 Rgb Srgb(int r, int g, int b) {
   return {Srgb_To_Linear(r / 255.f), Srgb_To_Linear(g / 255.f), Srgb_To_Linear(b / 255.f)};
 }

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace art {
@@ -14,9 +13,6 @@ constexpr float kPi = 3.14159265358979f;
 
 inline float Clamp01(float v) {
   return v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
-}
-inline float Clampf(float v, float lo, float hi) {
-  return v < lo ? lo : (v > hi ? hi : v);
 }
 inline float Mixf(float a, float b, float t) {
   return a + (b - a) * t;
@@ -37,6 +33,8 @@ struct Rgba {
 
 float Srgb_To_Linear(float v);  // 0..1 both sides
 float Linear_To_Srgb(float v);
+// A linear-light channel as an sRGB byte value, 0..255.
+int Linear_To_Byte(float v);
 // A colour given as sRGB bytes, in linear light.
 Rgb Srgb(int r, int g, int b);
 inline Rgb Mix(Rgb a, Rgb b, float t) {

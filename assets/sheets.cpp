@@ -9,21 +9,24 @@
 
 namespace art {
 
-Art_File Make_Sheet(const std::string& name, int cell_w, int cell_h, int frames, int columns,
-                    const std::function<Image(int)>& frame, float alpha_cut) {
-  int rows = (frames + columns - 1) / columns;
-  std::vector<Image> cells(frames);
-  // Frames are independent, so they render in parallel; each lands in its
-  // own slot, so the result does not depend on the thread count.
+void Parallel_For(int count, const std::function<void(int)>& job) {
   std::atomic<int> next{0};
   auto work = [&] {
-    for (int i; (i = next++) < frames;) cells[i] = frame(i);
+    for (int i; (i = next++) < count;) job(i);
   };
-  unsigned n = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+  const unsigned n = std::max(1u, std::min({16u, (unsigned)count, std::thread::hardware_concurrency()}));
   std::vector<std::thread> pool;
   for (unsigned t = 1; t < n; ++t) pool.emplace_back(work);
   work();
   for (auto& t : pool) t.join();
+}
+
+Art_File Make_Sheet(const std::string& name, int cell_w, int cell_h, int frames, int columns,
+                    const std::function<Image(int)>& frame, float alpha_cut) {
+  int rows = (frames + columns - 1) / columns;
+  // Frames are independent, so they render in parallel, each into its own slot.
+  std::vector<Image> cells(frames);
+  Parallel_For(frames, [&](int i) { cells[i] = frame(i); });
   Image sheet = Make_Image(columns * cell_w, rows * cell_h);
   for (int i = 0; i < frames; ++i) Blit(sheet, cells[i], (i % columns) * cell_w, (i / columns) * cell_h);
   Art_File f;

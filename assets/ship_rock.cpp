@@ -231,8 +231,7 @@ Rock_Model Model(int cls) {
     m.bump_freq = 2.f;
     m.craters = {{0.25f, 0.1f, 0.3f, 0.3f}, {-0.35f, -0.15f, 0.22f, 0.3f}};
   }
-  if (m.ph.empty())
-    for (size_t k = 0; k < m.amp.size(); ++k) m.ph.push_back(Uniform(rng, 0.f, 2.f * kPi));
+  for (size_t k = 0; k < m.amp.size(); ++k) m.ph.push_back(Uniform(rng, 0.f, 2.f * kPi));
   return m;
 }
 

@@ -27,7 +27,7 @@ struct Noise {
 // State-variable filter; set the cutoff per sample for sweeps.
 struct Svf {
   double low = 0, band = 0;
-  // returns {low, band, high}
+  // One sample in; the low-, band- and high-pass outputs out.
   void Step(double in, double cutoff, double q, double& lo, double& bp, double& hp) {
     double f = 2.0 * std::sin(kTau * 0.5 * std::min(cutoff, kRate / 6.5) / kRate);
     double damp = 1.0 / q;
@@ -52,27 +52,37 @@ void Remove_Dc(Wave& w) {
   for (double& v : w) v -= mean;
 }
 
-// `drive` above 0 squeezes the peaks softly (tanh) so the body of a noisy
-// sound is louder without clipping.
-std::vector<uint8_t> Finish(Wave w, double peak, double fade_in, double fade_out, double drive = 0) {
-  Remove_Dc(w);
-  if (drive > 0) {
-    double m = 1e-9;
-    for (double v : w) m = std::max(m, std::fabs(v));
-    for (double& v : w) v = std::tanh(drive * v / m) / std::tanh(drive);
-    Remove_Dc(w);
-  }
-  int fi = std::max(1, (int)(fade_in * kRate)), fo = std::max(1, (int)(fade_out * kRate));
-  for (int i = 0; i < fi && i < (int)w.size(); ++i) w[i] *= (double)i / fi;
-  for (int i = 0; i < fo && i < (int)w.size(); ++i) w[w.size() - 1 - i] *= (double)i / fo;
+// The largest magnitude (never 0, so dividing by it is safe).
+double Peak(const Wave& w) {
   double m = 1e-9;
   for (double v : w) m = std::max(m, std::fabs(v));
+  return m;
+}
+
+// Scaled so the loudest sample reaches `peak` of full scale, kept inside 1..254.
+std::vector<uint8_t> To_Bytes(const Wave& w, double peak) {
+  const double m = Peak(w);
   std::vector<uint8_t> out(w.size());
   for (size_t i = 0; i < w.size(); ++i) {
     long s = 128 + std::lround(w[i] / m * peak * 127.0);
     out[i] = (uint8_t)std::max(1L, std::min(254L, s));
   }
   return out;
+}
+
+// `drive` above 0 squeezes the peaks softly (tanh) so the body of a noisy
+// sound is louder without clipping.
+std::vector<uint8_t> Finish(Wave w, double peak, double fade_in, double fade_out, double drive = 0) {
+  Remove_Dc(w);
+  if (drive > 0) {
+    const double m = Peak(w);
+    for (double& v : w) v = std::tanh(drive * v / m) / std::tanh(drive);
+    Remove_Dc(w);
+  }
+  int fi = std::max(1, (int)(fade_in * kRate)), fo = std::max(1, (int)(fade_out * kRate));
+  for (int i = 0; i < fi && i < (int)w.size(); ++i) w[i] *= (double)i / fi;
+  for (int i = 0; i < fo && i < (int)w.size(); ++i) w[w.size() - 1 - i] *= (double)i / fo;
+  return To_Bytes(w, peak);
 }
 
 // Laser shot: a fast falling chirp with a bright edge and a short zap of noise.
@@ -225,12 +235,7 @@ std::vector<uint8_t> Rev() {
     }
   }
   std::rotate(w.begin(), w.begin() + best, w.end());
-  double m = 1e-9;
-  for (double v : w) m = std::max(m, std::fabs(v));
-  std::vector<uint8_t> out(n);
-  for (int i = 0; i < n; ++i)
-    out[i] = (uint8_t)std::max(1L, std::min(254L, 128 + std::lround(w[i] / m * 0.7 * 127.0)));
-  return out;
+  return To_Bytes(w, 0.7);  // no fades: the loop has no ends
 }
 
 // Level cleared: a bright rising arpeggio of bell tones.

@@ -14,8 +14,6 @@
 #include "platform/platform_internal.h"
 
 struct DISPLAY {
-  HWND_T window;
-  uint32_t level;
   int width, height;  // the mode set; 0 until then
 };
 
@@ -33,13 +31,8 @@ namespace {
 
 SURFACE* visible;  // the primary surface in existence, if any
 
-// Width rounded up to the next multiple of 32 beyond it: always wider.
-int Pitch_For(int width) {
-  return (width / 32 + 1) * 32;
-}
-
 SURFACE* New_Surface(int width, int height, uint32_t caps) {
-  int pitch = Pitch_For(width);
+  int pitch = Display_Pitch_For(width);
   uint8_t* pixels = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(pitch) * height, 1));
   if (!pixels) return nullptr;
   SURFACE* s = new SURFACE{};
@@ -120,6 +113,10 @@ int Valid_Rect(const RECT& r) {
 }  // namespace
 
 // ---- Shared with the other platform files ---------------------------------
+int Display_Pitch_For(int width) {
+  return (width / 32 + 1) * 32;  // the next multiple of 32 beyond the width
+}
+
 SURFACE* Display_Visible_Surface() {
   return visible;
 }
@@ -144,8 +141,6 @@ int Display_Set_Cooperative_Level(DISPLAY* display, HWND_T window, uint32_t flag
   if (!display) return DISPLAY_ERR_INVALID;
   // Exclusive access belongs to a window and needs full screen.
   if ((flags & DDSCL_EXCLUSIVE) && (!window || !(flags & DDSCL_FULLSCREEN))) return DISPLAY_ERR_INVALID;
-  display->window = window;
-  display->level = flags;
   return DISPLAY_OK;
 }
 

@@ -110,8 +110,9 @@ int Surface_Get_Attached(SURFACE* surface, uint32_t caps, SURFACE** out);
 int Surface_Set_Palette(SURFACE* surface, PALETTE_OBJ* palette);
 // Swaps the pixel memory of the primary surface and its back buffer, then
 // presents. DISPLAY_ERR_LOCKED while either is locked. While the window is
-// minimised, or unfocused in full screen, waits (pumping events) until it is
-// back, so the game pauses while the player is away.
+// minimised (the SDL host minimises its full-screen window when focus leaves
+// it), waits (pumping events) until it is back, so the game pauses while the
+// player is away.
 int Surface_Flip(SURFACE* surface, SURFACE* target, uint32_t flags);
 // With DDBLT_COLORFILL: fills dest_rect (or the whole surface) with
 // fx->fill_color. Otherwise copies src_rect (or all of src) to dest_rect (or

@@ -4,7 +4,6 @@
 // screen surface of our own shown through the display's start-up ramps (so
 // green text on black shows as green).
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/host.h"
 #include "platform/platform_internal.h"
@@ -54,7 +53,7 @@ SURFACE* Fallback_Screen() {
   const int width = Win_Get_System_Metrics(SM_CXSCREEN), height = Win_Get_System_Metrics(SM_CYSCREEN);
   if (fallback_screen.pixels && fallback_screen.width == width && fallback_screen.height == height)
     return &fallback_screen;
-  const int pitch = (width / 32 + 1) * 32;
+  const int pitch = Display_Pitch_For(width);
   uint8_t* pixels = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(pitch) * height, 1));
   if (!pixels) return fallback_screen.pixels ? &fallback_screen : nullptr;
   std::free(fallback_screen.pixels);
@@ -78,7 +77,7 @@ HDC_T New_DC(SURFACE* surface, int screen) {
 }
 
 int Valid(HDC_T dc) {
-  return dc >= contexts && dc < contexts + 8 && dc->in_use;
+  return dc >= contexts && dc < contexts + sizeof contexts / sizeof contexts[0] && dc->in_use;
 }
 
 const PALETTE_ENTRY* Palette_For(const SURFACE* surface) {

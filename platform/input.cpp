@@ -8,9 +8,7 @@
 #include "platform/host.h"
 #include "platform/platform_internal.h"
 
-struct INPUT_SYSTEM {
-  uint32_t version;
-};
+struct INPUT_SYSTEM {};  // holds nothing: the platform itself keeps the list of devices
 
 enum DEVICE_KIND { KIND_KEYBOARD, KIND_MOUSE, KIND_JOYSTICK };
 
@@ -154,7 +152,7 @@ void Input_Host_Focus_Lost() {
 // ---- System ---------------------------------------------------------------
 int Input_Create(HINSTANCE_T instance, uint32_t version, INPUT_SYSTEM** out) {
   if (!out || version == 0) return INPUT_ERR_INVALID;
-  *out = new INPUT_SYSTEM{version};
+  *out = new INPUT_SYSTEM{};
   return INPUT_OK;
 }
 

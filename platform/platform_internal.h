@@ -38,6 +38,9 @@ void Input_Host_Key(int scan_code, int down);
 void Input_Host_Focus_Lost();
 
 // ---- display.cpp ------------------------------------------------------------
+// The row length of a surface `width` pixels wide: always larger than the
+// width, so code that assumes pitch == width shows up in tests.
+int Display_Pitch_For(int width);
 // The visible surface (primary of the running display), or null.
 SURFACE* Display_Visible_Surface();
 // The palette shown on screen: the visible surface's, else the start-up ramps.

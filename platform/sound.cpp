@@ -14,11 +14,9 @@
 
 #include "platform/host.h"
 
-struct SOUND_DEVICE {
-  int out_rate;
-  HWND_T window;
-  uint32_t level;
-};
+// Buffers point at their device only so that releasing it silences them; the
+// output rate is the host's, handed to Sound_Mix.
+struct SOUND_DEVICE {};
 
 namespace {
 
@@ -51,7 +49,6 @@ SOUND_BUFFER* first_buffer = nullptr;
 struct SOUND_BUFFER {
   SOUND_DEVICE* device;
   SOUND_SAMPLES* samples;
-  uint32_t flags;           // DSBCAPS_* as created
   uint32_t base_frequency;  // the format's rate, restored by frequency 0
   uint32_t frequency;
   int32_t volume, pan;
@@ -93,12 +90,11 @@ void Unlink_Buffer(SOUND_BUFFER* buffer) {
   buffer->prev = buffer->next = nullptr;
 }
 
-SOUND_BUFFER* New_Buffer(SOUND_DEVICE* device, SOUND_SAMPLES* samples, uint32_t flags, uint32_t frequency) {
+SOUND_BUFFER* New_Buffer(SOUND_DEVICE* device, SOUND_SAMPLES* samples, uint32_t frequency) {
   SOUND_BUFFER* buffer = new (std::nothrow) SOUND_BUFFER();
   if (!buffer) return nullptr;
   buffer->device = device;
   buffer->samples = samples;
-  buffer->flags = flags;
   buffer->base_frequency = frequency;
   buffer->frequency = frequency;
   buffer->volume = DSBVOLUME_MAX;
@@ -160,7 +156,6 @@ int Sound_Create(SOUND_DEVICE** out) {
   if (rate <= 0) return SOUND_ERR_NO_DEVICE;
   SOUND_DEVICE* device = new (std::nothrow) SOUND_DEVICE();
   if (!device) return SOUND_ERR_NO_MEMORY;
-  device->out_rate = rate;
   *out = device;
   return SOUND_OK;
 }
@@ -168,8 +163,6 @@ int Sound_Create(SOUND_DEVICE** out) {
 int Sound_Set_Cooperative_Level(SOUND_DEVICE* device, HWND_T window, uint32_t level) {
   // Normal, priority, exclusive and write-primary; every level shares the mixer.
   if (!device || level < 1 || level > 4) return SOUND_ERR_INVALID;
-  device->window = window;
-  device->level = level;
   return SOUND_OK;
 }
 
@@ -194,7 +187,7 @@ int Sound_Create_Buffer(SOUND_DEVICE* device, const SOUND_BUFFER_DESC* desc, SOU
   std::memset(samples->data, 128, desc->buffer_bytes);  // silence until written
   samples->bytes = desc->buffer_bytes;
   samples->refs = 1;
-  SOUND_BUFFER* buffer = New_Buffer(device, samples, desc->flags, format->nSamplesPerSec);
+  SOUND_BUFFER* buffer = New_Buffer(device, samples, format->nSamplesPerSec);
   if (!buffer) {
     std::free(samples->data);
     delete samples;
@@ -211,7 +204,7 @@ int Sound_Duplicate_Buffer(SOUND_DEVICE* device, SOUND_BUFFER* source, SOUND_BUF
   if (!out) return SOUND_ERR_INVALID;
   *out = nullptr;
   if (!device || !source) return SOUND_ERR_INVALID;
-  SOUND_BUFFER* buffer = New_Buffer(device, nullptr, source->flags, source->base_frequency);
+  SOUND_BUFFER* buffer = New_Buffer(device, nullptr, source->base_frequency);
   if (!buffer) return SOUND_ERR_NO_MEMORY;
   Host_Audio_Lock();
   // The duplicate starts stopped at the beginning, with the source's settings.

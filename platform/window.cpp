@@ -23,7 +23,6 @@
 
 struct WINDOW {
   WINDOW_PROC proc;
-  uint32_t style;
 };
 
 namespace {
@@ -108,7 +107,6 @@ HWND_T Win_Create_Window(uint32_t ex_style, const char* class_name, const char* 
   if (std::strcmp(class_name, ws.class_name) != 0) return nullptr;
   if (!Host_Open_Window(title ? title : "")) return nullptr;
   ws.window.proc = ws.window_class.proc;
-  ws.window.style = style;
   ws.window_created = 1;
   if (ws.window.proc(&ws.window, WM_CREATE, 0, reinterpret_cast<intptr_t>(param)) == -1) {
     ws.window_created = 0;

@@ -21,7 +21,7 @@ enum {
   WM_QUIT = 18,
 };
 
-// Class styles and window styles (recorded, not interpreted).
+// Class styles and window styles (accepted, not interpreted).
 enum {
   CS_VREDRAW = 0x0001,
   CS_HREDRAW = 0x0002,

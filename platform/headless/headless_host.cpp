@@ -16,7 +16,6 @@ struct Event {
 
 struct Headless {
   int desktop_width = 1024, desktop_height = 768;
-  int mode_width, mode_height;
   uint32_t ticks;
   uint64_t slept_ms;
   Event events[64];
@@ -60,10 +59,8 @@ void Host_Desktop_Size(int* width, int* height) {
   *height = h.desktop_height;
 }
 
-void Host_Set_Mode(int width, int height) {
-  h.mode_width = width;
-  h.mode_height = height;
-}
+// Nothing to do: every present carries the picture's size.
+void Host_Set_Mode(int width, int height) {}
 
 void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const PALETTE_ENTRY* palette) {
   const size_t bytes = static_cast<size_t>(width) * height;
@@ -139,7 +136,7 @@ int Host_Joystick_Read(int index, HOST_JOYSTICK_STATE* state) {
 
 // ---- headless.h ---------------------------------------------------------------
 void Headless_Reset() {
-  for (int code = 0; code < 256; ++code) Platform_On_Key(code, 0);
+  Headless_Release_All_Keys();
   if (!h.focused) Platform_On_Focus(1);
   if (h.minimized) Platform_On_Minimized(0);
   h.focused = 1;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/display.h"
 #include "platform/host.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_present.h"
