@@ -1,3 +1,5 @@
 #include "game/game.h"
 
-int main() { return WinMain(nullptr, nullptr, nullptr, 0); }
+int main() {
+  return WinMain(nullptr, nullptr, nullptr, 0);
+}

@@ -12,9 +12,9 @@
 enum {
   DISPLAY_OK = 0,
   DISPLAY_ERR_GENERIC = 1,
-  DISPLAY_ERR_INVALID = 2,       // null or mismatched arguments
-  DISPLAY_ERR_UNSUPPORTED = 3,   // refused display mode
-  DISPLAY_ERR_LOCKED = 4,        // surface busy with a lock
+  DISPLAY_ERR_INVALID = 2,      // null or mismatched arguments
+  DISPLAY_ERR_UNSUPPORTED = 3,  // refused display mode
+  DISPLAY_ERR_LOCKED = 4,       // surface busy with a lock
   DISPLAY_ERR_NOT_LOCKED = 5,
   DISPLAY_ERR_NO_MEMORY = 6,
 };
@@ -52,40 +52,40 @@ enum : uint32_t {
 enum { DDFLIP_WAIT = 0x1, DDLOCK_WAIT = 0x1, DDWAITVB_BLOCKBEGIN = 0x1, DDCKEY_SRCBLT = 0x8 };
 
 struct SURFACE_DESC {
-  uint32_t flags;               // DDSD_*
+  uint32_t flags;  // DDSD_*
   int width, height;
-  int pitch;                    // filled by a lock
+  int pitch;  // filled by a lock
   int back_buffer_count;
-  uint32_t caps;                // DDSCAPS_*
-  uint8_t* surface;             // filled by a lock
+  uint32_t caps;     // DDSCAPS_*
+  uint8_t* surface;  // filled by a lock
 };
 
 struct BLT_FX {
-  uint32_t fill_color;          // palette index for DDBLT_COLORFILL
+  uint32_t fill_color;  // palette index for DDBLT_COLORFILL
 };
 
 struct COLOR_KEY {
-  uint32_t low, high;           // inclusive range of source indices skipped
+  uint32_t low, high;  // inclusive range of source indices skipped
 };
 
 // A clip list: header plus rectangles, as handed to a clipper.
 struct REGION_HEADER {
-  uint32_t size;                // 32
-  uint32_t type;                // RDH_RECTANGLES
+  uint32_t size;  // 32
+  uint32_t type;  // RDH_RECTANGLES
   uint32_t count;
-  uint32_t rect_bytes;          // 16 * count
+  uint32_t rect_bytes;  // 16 * count
   RECT bound;
 };
 enum { RDH_RECTANGLES = 1 };
 struct REGION_DATA {
   REGION_HEADER header;
-  RECT rects[1];                // header.count of them follow
+  RECT rects[1];  // header.count of them follow
 };
 
-struct DISPLAY;     // the device
-struct SURFACE;     // 8-bit pixel block; pitch is always larger than the width
-struct PALETTE_OBJ; // 256 entries
-struct CLIPPER;     // a list of rectangles that bounds blits
+struct DISPLAY;      // the device
+struct SURFACE;      // 8-bit pixel block; pitch is always larger than the width
+struct PALETTE_OBJ;  // 256 entries
+struct CLIPPER;      // a list of rectangles that bounds blits
 
 // ---- Device ------------------------------------------------------------
 int Display_Create(DISPLAY** out);
@@ -138,7 +138,8 @@ void Surface_Get_Size(const SURFACE* surface, int* width, int* height, int* pitc
 
 // ---- Palette and clipper -----------------------------------------------
 // Changing the palette attached to the visible surface presents again.
-int Palette_Set_Entries(PALETTE_OBJ* palette, uint32_t flags, int first, int count, const PALETTE_ENTRY* entries);
+int Palette_Set_Entries(PALETTE_OBJ* palette, uint32_t flags, int first, int count,
+                        const PALETTE_ENTRY* entries);
 int Palette_Get_Entries(PALETTE_OBJ* palette, uint32_t flags, int first, int count, PALETTE_ENTRY* entries);
 int Palette_Release(PALETTE_OBJ* palette);
 // Copies the region; blits through the clipper are limited to its rectangles.

@@ -28,15 +28,15 @@ void Host_Show_Cursor(int show);
 void Host_Pump_Events();
 
 // Defined by platform/, called by the host from Host_Pump_Events.
-void Platform_On_Key(int scan_code, int down);     // scan codes of platform/input.h
-void Platform_On_Focus(int focused);               // keyboard taken away while 0
+void Platform_On_Key(int scan_code, int down);  // scan codes of platform/input.h
+void Platform_On_Focus(int focused);            // keyboard taken away while 0
 void Platform_On_Minimized(int minimized);
-void Platform_On_Close();                          // the player closed the window
+void Platform_On_Close();  // the player closed the window
 
 // ---- Time -----------------------------------------------------------------
-uint32_t Host_Ticks();                 // milliseconds, rising, wrapping
+uint32_t Host_Ticks();  // milliseconds, rising, wrapping
 void Host_Sleep_Ms(uint32_t ms);
-void Host_Wait_Vertical_Blank();       // until the next display refresh
+void Host_Wait_Vertical_Blank();  // until the next display refresh
 
 // ---- Joystick -------------------------------------------------------------
 struct HOST_JOYSTICK_STATE {

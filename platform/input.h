@@ -57,6 +57,7 @@ static_assert(sizeof(MOUSE_STATE) == 16, "mouse state layout");
 enum { DIJOFS_X = 0, DIJOFS_Y = 4 };
 
 // Keyboard scan codes (the 256-byte keyboard state is indexed by these).
+// clang-format off
 enum {
   DIK_ESCAPE = 0x01, DIK_1 = 0x02, DIK_2 = 0x03, DIK_3 = 0x04, DIK_4 = 0x05, DIK_5 = 0x06,
   DIK_6 = 0x07, DIK_7 = 0x08, DIK_8 = 0x09, DIK_9 = 0x0A, DIK_0 = 0x0B, DIK_MINUS = 0x0C,
@@ -79,6 +80,7 @@ enum {
   DIK_LEFT = 0xCB, DIK_RIGHT = 0xCD, DIK_END = 0xCF, DIK_DOWN = 0xD0, DIK_NEXT = 0xD1,
   DIK_INSERT = 0xD2, DIK_DELETE = 0xD3, DIK_LWIN = 0xDB, DIK_RWIN = 0xDC, DIK_APPS = 0xDD,
 };
+// clang-format on
 
 struct INPUT_SYSTEM;
 struct INPUT_DEVICE;

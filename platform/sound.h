@@ -45,7 +45,7 @@ struct WAVE_FORMAT {
 
 struct SOUND_BUFFER_DESC {
   uint32_t size;
-  uint32_t flags;           // DSBCAPS_*
+  uint32_t flags;  // DSBCAPS_*
   uint32_t buffer_bytes;
   uint32_t reserved;
   const WAVE_FORMAT* format;  // 8-bit mono; nSamplesPerSec is the playback rate

@@ -63,9 +63,9 @@ int Win_Register_Class(const WINDOW_CLASS* window_class);
 // Called once by WinMain after registering. Opens the host's window (full
 // screen on the desktop), sends WM_CREATE to the class's procedure and
 // returns the window, or null when the class is unknown or the host fails.
-HWND_T Win_Create_Window(uint32_t ex_style, const char* class_name, const char* title, uint32_t style,
-                         int x, int y, int width, int height, HWND_T parent, void* menu,
-                         HINSTANCE_T instance, void* param);
+HWND_T Win_Create_Window(uint32_t ex_style, const char* class_name, const char* title, uint32_t style, int x,
+                         int y, int width, int height, HWND_T parent, void* menu, HINSTANCE_T instance,
+                         void* param);
 // Hides (show 0) or shows the mouse pointer over the window.
 int Win_Show_Cursor(int show);
 // SM_CXSCREEN / SM_CYSCREEN: the current display mode's size (the desktop's

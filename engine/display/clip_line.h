@@ -4,4 +4,5 @@
 
 // 1 with the clipped end points stored; 0 when nothing is left (unchanged).
 int Clip_Line(int& x1, int& y1, int& x2, int& y2);
-int Draw_Clip_Line(int x0, int y0, int x1, int y1, unsigned char color, unsigned char* dest_buffer, int lpitch);
+int Draw_Clip_Line(int x0, int y0, int x1, int y1, unsigned char color, unsigned char* dest_buffer,
+                   int lpitch);

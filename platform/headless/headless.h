@@ -15,8 +15,8 @@ void Headless_Set_Desktop(int width, int height);
 // The virtual clock: every Host_Ticks read advances it by 1 ms, a vertical
 // blank by 16 ms, a sleep by its length.
 void Headless_Set_Ticks(uint32_t ticks);
-uint32_t Headless_Peek_Ticks();        // without advancing
-uint64_t Headless_Slept_Ms();          // total of all sleeps since the reset
+uint32_t Headless_Peek_Ticks();  // without advancing
+uint64_t Headless_Slept_Ms();    // total of all sleeps since the reset
 
 // Input. Keys change at once; focus and minimising behave like the window
 // system's events (delivered at the next pump).
@@ -45,7 +45,7 @@ struct HEADLESS_FRAME {
 HEADLESS_FRAME Headless_Last_Frame();
 int Headless_Present_Count();
 int Headless_Cursor_Visible();
-const char* Headless_Window_Title();   // null until a window was opened
+const char* Headless_Window_Title();  // null until a window was opened
 
 // Audio: 1 makes Host_Audio_Start succeed (the default), 0 makes it report
 // no device. Headless_Pull_Audio runs the mixer for `frames` stereo frames at

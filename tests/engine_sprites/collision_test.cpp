@@ -103,8 +103,8 @@ TEST(ColorScanLocked, LargerBackBufferIsScannedOnlyOverTheDisplaySize) {
   ASSERT_NE(lpddsback, nullptr);
   unsigned char* pixels = DD_Lock_Back_Surface();
   ASSERT_NE(pixels, nullptr);
-  pixels[10 * back_lpitch + 700] = 7;  // right of column 639
-  pixels[550 * back_lpitch + 10] = 8;  // below row 479
+  pixels[10 * back_lpitch + 700] = 7;   // right of column 639
+  pixels[550 * back_lpitch + 10] = 8;   // below row 479
   pixels[479 * back_lpitch + 639] = 9;  // the last pixel of the display
   EXPECT_EQ(Color_Scan(0, 0, 1000, 1000, 7, 7, back_buffer, back_lpitch), 0);
   EXPECT_EQ(Color_Scan(0, 0, 1000, 1000, 8, 8, back_buffer, back_lpitch), 0);
