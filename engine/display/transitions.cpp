@@ -46,6 +46,23 @@ void Tint(int red, int green, int blue) {
   }
 }
 
+// One step of a swipe: column i and the one after it from the left, and
+// their mirrors from the right, in that order (rows likewise from the top
+// and the bottom).
+void Close_Columns(int i, int width, int height, unsigned char* vbuffer, int lpitch) {
+  VLine(0, height - 1, width - 1 - i, 0, vbuffer, lpitch);
+  VLine(0, height - 1, i, 0, vbuffer, lpitch);
+  VLine(0, height - 1, width - 2 - i, 0, vbuffer, lpitch);
+  VLine(0, height - 1, i + 1, 0, vbuffer, lpitch);
+}
+
+void Close_Rows(int i, int width, int height, unsigned char* vbuffer, int lpitch) {
+  HLine(0, width - 1, height - 1 - i, 0, vbuffer, lpitch);
+  HLine(0, width - 1, i, 0, vbuffer, lpitch);
+  HLine(0, width - 1, height - 2 - i, 0, vbuffer, lpitch);
+  HLine(0, width - 1, i + 1, 0, vbuffer, lpitch);
+}
+
 }  // namespace
 
 void Screen_Transitions(int effect, unsigned char* vbuffer, int lpitch) {
@@ -77,19 +94,13 @@ void Screen_Transitions(int effect, unsigned char* vbuffer, int lpitch) {
       // Two columns from each side per step.
       for (int index = 0; index < width / 2; index += 2) {
         Pace_Step();
-        VLine(0, height - 1, width - 1 - index, 0, vbuffer, lpitch);
-        VLine(0, height - 1, index, 0, vbuffer, lpitch);
-        VLine(0, height - 1, width - 2 - index, 0, vbuffer, lpitch);
-        VLine(0, height - 1, index + 1, 0, vbuffer, lpitch);
+        Close_Columns(index, width, height, vbuffer, lpitch);
       }
       break;
     case SCREEN_SWIPE_Y:
       for (int index = 0; index < height / 2; index += 2) {
         Pace_Step();
-        HLine(0, width - 1, height - 1 - index, 0, vbuffer, lpitch);
-        HLine(0, width - 1, index, 0, vbuffer, lpitch);
-        HLine(0, width - 1, height - 2 - index, 0, vbuffer, lpitch);
-        HLine(0, width - 1, index + 1, 0, vbuffer, lpitch);
+        Close_Rows(index, width, height, vbuffer, lpitch);
       }
       break;
     case SCREEN_SCRUNCH:
@@ -98,15 +109,8 @@ void Screen_Transitions(int effect, unsigned char* vbuffer, int lpitch) {
       if (height / 2 == 0) break;
       for (int index = 0; index < width / 2; index += 2) {
         Pace_Step();
-        int row = index % (height / 2);
-        HLine(0, width - 1, height - 1 - row, 0, vbuffer, lpitch);
-        HLine(0, width - 1, row, 0, vbuffer, lpitch);
-        HLine(0, width - 1, height - 2 - row, 0, vbuffer, lpitch);
-        HLine(0, width - 1, row + 1, 0, vbuffer, lpitch);
-        VLine(0, height - 1, width - 1 - index, 0, vbuffer, lpitch);
-        VLine(0, height - 1, index, 0, vbuffer, lpitch);
-        VLine(0, height - 1, width - 2 - index, 0, vbuffer, lpitch);
-        VLine(0, height - 1, index + 1, 0, vbuffer, lpitch);
+        Close_Rows(index % (height / 2), width, height, vbuffer, lpitch);
+        Close_Columns(index, width, height, vbuffer, lpitch);
       }
       break;
     case SCREEN_DISOLVE:
