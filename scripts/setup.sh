@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing need on Debian, using sudo when
-# not root. Packages already present are left alone.
+# not root. Packages already present are left alone. One group per line, each
+# saying what needs it.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth xdotool x11-apps x11-utils imagemagick sox)
+packages=(
+  cmake g++ make pkg-config libsdl2-dev                    # build and play
+  libgtest-dev libgmock-dev libbenchmark-dev               # tests and benchmarks
+  xvfb xauth xdotool x11-apps x11-utils imagemagick sox    # the real build under a virtual X server
+)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
