@@ -1,0 +1,129 @@
+// Options are read from one table: each row names the option, says whether
+// it takes a value and stores what it was given.
+#include "game/command_line.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#ifndef VORTREL_VERSION
+#define VORTREL_VERSION "unknown"
+#endif
+
+COMMAND_LINE_TYP command_line = {};
+
+namespace {
+
+// Stores an option; returns 0 when the value is not acceptable.
+using Store = int (*)(COMMAND_LINE_TYP* options, const char* value);
+
+struct Option {
+  const char* name;
+  const char* value_name;  // null: the option takes no value
+  const char* help;
+  Store store;
+};
+
+// WIDTHxHEIGHT, each a whole number from 1 to 99999 with nothing after it.
+int Parse_Size(const char* text, int* width, int* height) {
+  char* end = nullptr;
+  const long w = std::strtol(text, &end, 10);
+  if (end == text || (*end != 'x' && *end != 'X') || w < 1 || w > 99999 || text[0] == '+' || text[0] == ' ')
+    return 0;
+  const char* rest = end + 1;
+  const long h = std::strtol(rest, &end, 10);
+  if (end == rest || *end != '\0' || h < 1 || h > 99999 || rest[0] == '+' || rest[0] == ' ') return 0;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return 1;
+}
+
+const Option kOptions[] = {
+    {"--window", nullptr, "start in a window",
+     [](COMMAND_LINE_TYP* o, const char*) -> int { return (o->window = 1, o->fullscreen = 0, 1); }},
+    {"--fullscreen", nullptr, "start in full screen",
+     [](COMMAND_LINE_TYP* o, const char*) -> int { return (o->fullscreen = 1, o->window = 0, 1); }},
+    {"--mode", "WIDTHxHEIGHT", "start in this display mode (one the game offers)",
+     [](COMMAND_LINE_TYP* o, const char* v) -> int {
+       return Parse_Size(v, &o->mode_width, &o->mode_height);
+     }},
+    {"--data", "DIR", "read the artwork and sounds from DIR",
+     [](COMMAND_LINE_TYP* o, const char* v) -> int { return (o->data_dir = v, *v != '\0'); }},
+    {"--scores", "FILE", "keep the best scores in FILE",
+     [](COMMAND_LINE_TYP* o, const char* v) -> int { return (o->scores_file = v, *v != '\0'); }},
+    {"--record", "FILE", "record the games played into FILE",
+     [](COMMAND_LINE_TYP* o, const char* v) -> int { return (o->record_file = v, *v != '\0'); }},
+    {"--play", "FILE", "play back a recorded game (any key ends it)",
+     [](COMMAND_LINE_TYP* o, const char* v) -> int { return (o->play_file = v, *v != '\0'); }},
+};
+
+const Option* Find_Option(const char* name) {
+  for (const Option& option : kOptions)
+    if (std::strcmp(option.name, name) == 0) return &option;
+  return nullptr;
+}
+
+}  // namespace
+
+void Print_Usage(FILE* stream) {
+  std::fprintf(stream, "Usage: vortrel [OPTION]...\n");
+  std::fprintf(stream, "A space shooter. Without options it starts full screen in the desktop's mode.\n\n");
+  for (const Option& option : kOptions) {
+    char left[40];
+    std::snprintf(left, sizeof left, "%s%s%s", option.name, option.value_name ? " " : "",
+                  option.value_name ? option.value_name : "");
+    std::fprintf(stream, "  %-22s %s\n", left, option.help);
+  }
+  std::fprintf(stream, "  %-22s %s\n", "--help", "show this help and exit");
+  std::fprintf(stream, "  %-22s %s\n", "--version", "show the version and exit");
+}
+
+int Parse_Command_Line(int argc, char** argv, COMMAND_LINE_TYP* options, FILE* out, FILE* err) {
+  *options = COMMAND_LINE_TYP{};
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (std::strcmp(arg, "--help") == 0) {
+      Print_Usage(out);
+      return 0;
+    }
+    if (std::strcmp(arg, "--version") == 0) {
+      std::fprintf(out, "vortrel %s\n", VORTREL_VERSION);
+      return 0;
+    }
+    // "--option=value" reads as "--option value".
+    char name[32];
+    const char* value = nullptr;
+    const char* equals = std::strchr(arg, '=');
+    if (equals && static_cast<size_t>(equals - arg) < sizeof name) {
+      std::memcpy(name, arg, equals - arg);
+      name[equals - arg] = '\0';
+      value = equals + 1;
+    } else {
+      std::snprintf(name, sizeof name, "%s", arg);
+      if (equals) name[0] = '\0';  // too long to be one of ours
+    }
+    const Option* option = Find_Option(name);
+    if (!option) {
+      std::fprintf(err, "vortrel: unknown option '%s'\n", arg);
+      Print_Usage(err);
+      return 2;
+    }
+    if (option->value_name && !value) {
+      if (i + 1 >= argc) {
+        std::fprintf(err, "vortrel: %s needs %s\n", option->name, option->value_name);
+        Print_Usage(err);
+        return 2;
+      }
+      value = argv[++i];
+    } else if (!option->value_name && value) {
+      std::fprintf(err, "vortrel: %s takes no value\n", option->name);
+      Print_Usage(err);
+      return 2;
+    }
+    if (!option->store(options, value)) {
+      std::fprintf(err, "vortrel: bad value '%s' for %s\n", value, option->name);
+      Print_Usage(err);
+      return 2;
+    }
+  }
+  return -1;
+}
