@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
-extern uint32_t start_clock_count;
+extern uint32_t start_clock_count;  // the tick Start_Clock stored, in ms
 
+// The window system's tick count: milliseconds, rising, wrapping at 2^32.
 uint32_t Get_Clock();
 // Stores the current tick count and returns it.
 uint32_t Start_Clock();
-// Waits until `count` ms have passed since Start_Clock; returns a fresh reading.
+// Busy-waits until `count` ms have passed since Start_Clock (at once when they
+// have); returns a fresh reading. The frame loop waits 30 ms per frame.
 uint32_t Wait_Clock(uint32_t count);

@@ -15,4 +15,10 @@ enum {
   SCREEN_GREENNESS = 8,
 };
 
+// Runs one effect to its end, paced at 12 ms per step. The fades (darkness
+// over 80 steps, leaving entry 0 alone; the four tints over 64) change only the
+// palette, and `vbuffer` may be null for them; the swipes, scrunch and
+// dissolve paint index 0 into `vbuffer`, a locked buffer of screen_width x
+// screen_height with pitch `lpitch`. The dissolve draws 4 x width x height + 1
+// random pixels unpaced. The game does not use them.
 void Screen_Transitions(int effect, unsigned char* vbuffer, int lpitch);

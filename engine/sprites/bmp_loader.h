@@ -43,6 +43,7 @@ struct BITMAP_FILE_TAG {
 // 1 when loaded; 0 on any failure (missing file, wrong signature, sizes
 // that do not fit the file or each other, no memory).
 int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename);
+// Frees the pixels (buffer null again); the headers and palette stay. 1; 0 for null.
 int Unload_Bitmap_File(BITMAP_FILE_TAG* bitmap);
 // Reverses the row order in place; 0 when its work buffer cannot be made.
 int Flip_Bitmap(unsigned char* image, int bytes_per_line, int height);
