@@ -8,60 +8,130 @@
 #include "platform/window.h"
 
 // ---- Entry and title loop ---------------------------------------------------
-// The program: window, start-up, title loop, games, saved scores.
+// The program: window, start-up, title loop, games, and the best scores
+// saved to "hscores.dat" at the end. Only the instance is used. 0 after a
+// normal end and when the window class or window cannot be made; a fatal
+// error exits with 1, a display that will not start with 0.
 int WinMain(HINSTANCE_T instance, HINSTANCE_T previous, char* command_line, int show);
+// The window's message handler: WM_DESTROY posts the quit message, WM_PAINT
+// validates, the rest goes to the default handler. 0 for those it handles.
 long WindowProc(HWND_T window, unsigned message, uintptr_t wparam, intptr_t lparam);
-void Title();  // the title picture into the back buffer, 0 transparent
-void About();  // "about.bmp" on the visible surface until Space or Esc
+// The title picture into the back buffer, index 0 transparent, over what the
+// buffer held; the caller flips.
+void Title();
+// "about.bmp" centred on the visible surface (no flip) until Space returns or
+// Esc sets quit; then the title picture on the visible surface. A missing or
+// unreadable file is a fatal error (bitmap8bit is reused for it).
+void About();
 
 // ---- Start-up, mode change, fatal error ----------------------------------------
+// Called once by WinMain: screen geometry, input, sound and the seven
+// effects, the best scores, rand seeded with the time, the display at the
+// desktop size, every sprite pool and picture, the direction tables. Always
+// 1; a missing or damaged file is a fatal error, a display that will not
+// start ends the program with status 0.
 int Game_Init();
+// Switches the display to X x Y in 8 bits (title screen keys F6 to F10): new
+// flip chain keeping the palette, width/height and their halves, title and
+// game-over pictures re-centred, the back buffer's clipper, the title shown.
+// A refused mode is a fatal error. `hdc` is unused.
 void Change_Resolution(int X, int Y, HDC_T hdc);
-// The message in green at the top-left corner for 5 seconds, then exit(1).
+// The message (null reads as empty) on stderr and in green on black at the
+// screen's top-left corner for 5 seconds, then exit(1).
 [[noreturn]] void error(const char* str);
 
 // ---- High scores and game over ----------------------------------------------------
+// Reads the four best scores (one decimal line each, as atol reads it,
+// saturating at the int range) into highscore. 1 when read; 0 with all four
+// zero when the file cannot be opened or a field reaches 20 bytes. A short
+// file leaves the missing fields 0.
 int Load_Highscores_From_File(const char* filename);
+// Writes highscore as four "%d\r\n" lines to `filename`.tmp, syncs it and
+// renames it over the file, so a failure leaves the old file. 1 when
+// replaced; 0 on any failure (the temporary file is removed). Uses `buffer`.
 int Save_Highscores_To_File(const char* filename);
+// The game-over screen into the back buffer: the highest score known (this
+// game's wins a tie), the rank picture of the skill that holds it and the
+// game-over picture. Called by the frame loop while lives is -1.
 void Dead();
 
 // ---- Frame loop --------------------------------------------------------------------
+// One game, one frame per pass until it ends: Esc or the window's quit
+// message set quit and return; Space (or button 3) on the game-over screen
+// returns with quit still 0. Always 1. Each frame takes at least 30 ms.
 int Game_Main();
 
 // ---- Simulation ---------------------------------------------------------------------
+// A new game, after the skill preset: screen geometry, rock points for the
+// screen width and skill, HUD positions, a new ship, score 0, level 1, the
+// effect rings and bullets and bombs cleared, the stars scattered anew.
 void Place_Initial_Images();
+// Fills the pools for level `level` (1 up): level + STARTING_ROCKS big, twice
+// and four times the level plus STARTING_ROCKS medium and small rocks, capped
+// at the pools, each outside the 600 x 600 square around the ship.
 void Start_Level(int level);
+// Appends one medium rock at offset (x, y) with random speed and hit points;
+// a full pool drops it.
 void Create_Medium_Rock(float x, float y);
+// The same for a small rock.
 void Create_Small_Rock(float x, float y);
+// The frame's rock field: big, medium, then small rocks move and wrap; those
+// on screen animate, are drawn, meet the ship, take bullet hits and trip bomb
+// fuses. Needs the back buffer unlocked.
 void Move_Rocks();
+// The frame's bombs, after Move_Rocks: each flying bomb ages (200 frames),
+// moves and is drawn; each bomb set off blasts the ship and every rock in
+// reach, on screen or not.
 void Draw_Bombs();
+// Takes `dmg` energy (negative adds). Below zero the ship is lost: explosion,
+// one life less, playerdead set, the next ship readied, the thrust sound
+// stopped; at lives -1 the score digits move to the middle.
 void Damage_Player(int dmg);
 // The ship as each game and each new ship begins: stopped, facing up, full
 // energy, no timers, no shots counted, no warp flash.
 void Ready_New_Ship();
+// The angle of offset (x, y) in screen coordinates (y down), in radians
+// 0..2 pi counter-clockwise from the right; (0, 0) gives pi / 2.
 double arctangent(double x, double y);
-// Rock removal: the last live rock of the class moves into slot i, with its
-// hit points, and the count falls by one.
+// Rock removal: the last live rock of the class moves into slot i
+// (0 .. count - 1, not checked), with its hit points, and the count falls by one.
 void Remove_Big_Rock(int i);
-void Remove_Medium_Rock(int i);
-void Remove_Small_Rock(int i);
+void Remove_Medium_Rock(int i);  // as Remove_Big_Rock, for medium rocks
+void Remove_Small_Rock(int i);   // as Remove_Big_Rock, for small rocks
 
 // ---- Presentation ----------------------------------------------------------------------
+// Moves every star against the ship, wraps it at the field edge and plots the
+// stars on screen (outside the radar) in white; locks the back buffer itself.
 void Draw_Stars();
+// Moves every bullet against the ship, retires it after 200 frames and plots
+// it as a five-pixel cross in its cycling colour; locks the back buffer itself.
 void Draw_Bullets();
 // Starting an effect: the slot the pool's ring position names becomes live
 // at the given offset (and own velocity), and the position advances and wraps.
+// A slot still running is taken over and goes on from its current frame.
 void Start_Bullet_Flash(float x, float y);
-void Start_Explode1(float x, float y);
-void Start_Explode2(float x, float y, float xv, float yv);
-void Start_Damage(float x, float y, float xv, float yv);
-void Draw_Exhaust();
-void Draw_Bullet_Flash();
-void Draw_Explode1();
-void Draw_Explode2();
-void Draw_Damage();
+void Start_Explode1(float x, float y);                      // a bomb going off
+void Start_Explode2(float x, float y, float xv, float yv);  // the ship's explosion
+void Start_Damage(float x, float y, float xv, float yv);    // a spark of a destroyed rock
+// Drawers, with the back buffer unlocked: each live entry moves with the view
+// (and its own velocity where it has one), is drawn at the screen centre plus
+// its offset, advances one frame and is freed after its last.
+void Draw_Exhaust();       // the puff pairs of the thrust, 19 frames
+void Draw_Bullet_Flash();  // 6 frames; moves with the view from the second
+void Draw_Explode1();      // 34 frames; moves with the view from the second
+void Draw_Explode2();      // 44 frames; also drifts by its own velocity from the second
+void Draw_Damage();        // 26 frames; view and own velocity from the first
+// The warp flash at the screen centre, one of its 16 frames per call; the
+// frame loop calls it only while warp.state is 1.
 void Draw_Warp();
+// The radar in the bottom-right corner: its frame, every rock in its class
+// colour and the ship; locks the back buffer itself.
 void Draw_Radar();
+// The energy bar at the top centre and, below half energy, the number beside
+// the ship; locks the back buffer itself and leaves it unlocked.
 void Draw_Energy_Bar();
+// The score in digits at the top right (right-aligned); locks the back buffer itself.
 void Draw_Score();
+// One icon per spare ship (shield1 for five, shield2 for one) leftwards from
+// the top right, and their animation step; with the back buffer unlocked.
 void Draw_Lives();

@@ -45,80 +45,82 @@ struct RockHpStruct {
 extern BOB_TYP bigrocks[MAX_BIG_ROCKS];
 extern BOB_TYP mediumrocks[MAX_MEDIUM_ROCKS];
 extern BOB_TYP smallrocks[MAX_SMALL_ROCKS];
-extern BulletStruct bullet[MAX_BULLETS];
-extern BOB_TYP bomb[MAX_BOMBS];
-extern BOB_TYP exhaust[MAX_EXHAUST];
-extern BOB_TYP bulletflash[MAX_BULLETFLASH];
-extern BOB_TYP explode1[MAX_EXPLODE1];
-extern BOB_TYP explode2[MAX_EXPLODE2];
-extern BOB_TYP damage[MAX_DAMAGE];
-extern StarStruct stars[MAX_STARS];
-extern int proxtime[MAX_BOMBS];
+extern BulletStruct bullet[MAX_BULLETS];      // a ring, filled by firing
+extern BOB_TYP bomb[MAX_BOMBS];               // a ring; state 0 free, 1 flying, 2 set off
+extern BOB_TYP exhaust[MAX_EXHAUST];          // a ring of puff pairs (k, k + 1)
+extern BOB_TYP bulletflash[MAX_BULLETFLASH];  // a ring; state 1 while playing
+extern BOB_TYP explode1[MAX_EXPLODE1];        // a ring of bomb explosions
+extern BOB_TYP explode2[MAX_EXPLODE2];        // a ring of ship explosions
+extern BOB_TYP damage[MAX_DAMAGE];            // a ring of sparks
+extern StarStruct stars[MAX_STARS];           // offsets -1000..1000, wrapping
+extern int proxtime[MAX_BOMBS];               // fuse per bomb: 0 unarmed, 1..7 armed frames
 extern RockHpStruct rockhp;
 
-extern BOB_TYP corvane;
-extern BOB_TYP warp;
+extern BOB_TYP corvane;  // the ship: velocity in xv, yv; facing 0..39 in curr_frame
+extern BOB_TYP warp;     // the warp flash; state 1 while it plays
 extern BOB_TYP shield1;  // five spare ships
 extern BOB_TYP shield2;  // one spare ship
 
-extern BITMAP_IMAGE_TYP numbers[10];
-extern BITMAP_IMAGE_TYP energybara, energybarb;
-extern BITMAP_IMAGE_TYP lamer_graphic, dueler_graphic, hunter_graphic, vossar_graphic;
-extern BITMAP_IMAGE_TYP dead;
-extern BITMAP_IMAGE_TYP title;
-extern BITMAP_FILE_TAG bitmap8bit;
+extern BITMAP_IMAGE_TYP numbers[10];             // digits 0..9, 16 x 24, moved for each use
+extern BITMAP_IMAGE_TYP energybara, energybarb;  // the energy bar frame above / below half energy
+extern BITMAP_IMAGE_TYP lamer_graphic, dueler_graphic, hunter_graphic, vossar_graphic;  // ranks, skill 0..3
+extern BITMAP_IMAGE_TYP dead;       // the game-over picture, centred
+extern BITMAP_IMAGE_TYP title;      // the title picture, centred
+extern BITMAP_FILE_TAG bitmap8bit;  // the file being loaded; unloaded between loads
 
 // Effect ring positions that live across frames (reset with each game).
 extern int BulletflashQueueCounter, Explode1QueueCounter, Explode2QueueCounter, DamageQueueCounter;
 
 // ---- Screen geometry ------------------------------------------------------
-extern int width, height;
-extern int halfwidth, halfheight;
+extern int width, height;          // the display mode, in pixels
+extern int halfwidth, halfheight;  // the screen centre, where the ship is drawn
 
 // ---- Program and game progress ---------------------------------------------
-extern int quit;
-extern int skilllevel;
-extern int highscore[4];
-extern int score;
-extern int level;
-extern int lives;
-extern int playerdead;
-extern int energy;
-extern int bullettimer, bombtimer;
-extern int numberofbullets, numberofbombs;
+extern int quit;                            // 1 once the program is to end
+extern int skilllevel;                      // 0..3, the preset of this game
+extern int highscore[4];                    // best score per skill level
+extern int score;                           // this game's points
+extern int level;                           // the next level to start, from 1
+extern int lives;                           // spare ships; -1 is game over
+extern int playerdead;                      // 1 while the ship is lost (until Space)
+extern int energy;                          // 0..MAX_ENERGY; below 0 the ship is lost
+extern int bullettimer, bombtimer;          // frames until the next shot / bomb may go
+extern int numberofbullets, numberofbombs;  // flying now; may go below 0 after a new ship
 extern int numberofbigrocks, numberofmediumrocks, numberofsmallrocks;
-extern int numberofstars;
-extern int joystick;
-extern int thrustsoundplaying;
+extern int numberofstars;       // stars in use: MAX_STARS
+extern int joystick;            // 1 when a joystick was opened at start-up
+extern int thrustsoundplaying;  // 1 while the engine sound loops
 
 // ---- Tuning -----------------------------------------------------------------
 extern int STARTING_ROCKS;
 extern int BIG_ROCK_HP, MEDIUM_ROCK_HP, SMALL_ROCK_HP;
 extern int BIG_ROCK_BASE_SPEED, MEDIUM_ROCK_BASE_SPEED, SMALL_ROCK_BASE_SPEED;
 extern int BIG_ROCK_BREAK, MEDIUM_ROCK_BREAK;
-extern int MAX_ENERGY, CHARGE_RATE;
-extern double CORVANE_MASS, CRASH_DAMAGE;
+extern int MAX_ENERGY, CHARGE_RATE;        // energy capacity; energy gained per frame
+extern double CORVANE_MASS, CRASH_DAMAGE;  // the ship's mass; crash damage per unit of jolt
 extern int BIG_ROCK_POINTS, MEDIUM_ROCK_POINTS, SMALL_ROCK_POINTS;
 
 // ---- Sound identifiers --------------------------------------------------------
-extern int bomb2_id, explode0_id, explode1_id, explode2_id, gun3_id, rev_id, excellent_id;
+extern int bomb2_id, explode0_id, explode1_id, explode2_id, gun3_id, rev_id, excellent_id;  // sound ids
 
 // ---- Text buffer ----------------------------------------------------------------
-extern char buffer[80];
+extern char buffer[80];  // scratch text of the score, energy and high-score code
 
 // ---- Direction tables, by facing (0 up, each next 9 degrees clockwise) ----------
-extern float Acceleration_vector_x_table[NUM_FACINGS];
-extern float Acceleration_vector_y_table[NUM_FACINGS];
-extern float cos_ship_projection_table[NUM_FACINGS];
-extern float sin_ship_projection_table[NUM_FACINGS];
-extern float cos_bullet_projection_table[NUM_FACINGS];
-extern float sin_bullet_projection_table[NUM_FACINGS];
-extern float cos_bomb_projection_table[NUM_FACINGS];
-extern float sin_bomb_projection_table[NUM_FACINGS];
+// The y components point up: the frame loop subtracts them from screen y.
+extern float Acceleration_vector_x_table[NUM_FACINGS];  // thrust per frame: 0.13 cos
+extern float Acceleration_vector_y_table[NUM_FACINGS];  // 0.13 sin
+extern float cos_ship_projection_table[NUM_FACINGS];    // the nose, 16 pixels out: 16 cos
+extern float sin_ship_projection_table[NUM_FACINGS];    // 16 sin
+extern float cos_bullet_projection_table[NUM_FACINGS];  // muzzle velocity: 6 cos
+extern float sin_bullet_projection_table[NUM_FACINGS];  // 6 sin
+extern float cos_bomb_projection_table[NUM_FACINGS];    // bomb launch velocity: 6 cos
+extern float sin_bomb_projection_table[NUM_FACINGS];    // 6 sin
 
 // Fills the eight tables as start-up does: angle 90 - 9 f degrees.
 void Build_Direction_Tables();
 
-// The four skill presets of the title screen's F2..F5 (0..3): sets
-// skilllevel, lives and the tuning above.
+// The four skill presets of the title screen's F2..F5 (0..3, not checked):
+// sets skilllevel, lives and the tuning above except the rock points, which
+// Place_Initial_Images sets for the screen width.
 void Apply_Skill_Preset(int preset);
