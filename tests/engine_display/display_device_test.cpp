@@ -16,7 +16,7 @@ TEST(DisplayStartTest, ModeIsRecordedButClipBoundsStayAt640By480) {
   EXPECT_EQ(screen_width, 640);
   EXPECT_EQ(screen_height, 480);
   EXPECT_EQ(screen_bpp, 8);
-  ASSERT_NO_FATAL_FAILURE(Open_Test_Window());
+  ASSERT_NO_FATAL_FAILURE(test_support::Open_Headless_Window());
 
   ASSERT_EQ(DD_Init(1024, 768, 8), 1);
   EXPECT_EQ(screen_width, 1024);
@@ -33,7 +33,7 @@ TEST(DisplayStartTest, ModeIsRecordedButClipBoundsStayAt640By480) {
 }
 
 TEST(DisplayStartTest, RefusedModeFailsAndKeepsTheOldSize) {
-  ASSERT_NO_FATAL_FAILURE(Open_Test_Window());
+  ASSERT_NO_FATAL_FAILURE(test_support::Open_Headless_Window());
   EXPECT_EQ(DD_Init(1000, 700, 8), 0);
   EXPECT_NE(lpdd, nullptr);  // made before the failing step and left in place
   EXPECT_EQ(lpddsprimary, nullptr);

@@ -1,5 +1,6 @@
 // Shared set-up of the display suite: a fresh headless host with the game's
-// window, and plain memory canvases with guard bytes for the byte writers.
+// window and display (tests/support/), and plain memory canvases with guard
+// bytes for the byte writers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,29 +11,11 @@
 #include "engine/display/display_device.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
-
-inline long Test_Window_Proc(HWND_T window, unsigned message, uintptr_t wparam, intptr_t lparam) {
-  return Win_Def_Window_Proc(window, message, wparam, lparam);
-}
-
-// The window that DD_Init binds to, as WinMain makes it.
-inline void Open_Test_Window() {
-  Headless_Reset();
-  WINDOW_CLASS window_class = {};
-  window_class.proc = Test_Window_Proc;
-  window_class.class_name = "WINCLASS1";
-  ASSERT_NE(Win_Register_Class(&window_class), 0);
-  main_window_handle = Win_Create_Window(0, "WINCLASS1", "Vortrel", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
-                                         nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(main_window_handle, nullptr);
-}
+#include "tests/support/headless_display.h"
 
 class DisplayTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(Open_Test_Window());
-    ASSERT_EQ(DD_Init(640, 480, 8), 1);
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(test_support::Open_Headless_Display(640, 480)); }
 };
 
 // A 640 x 480 byte canvas with a pitch wider than the rows and a guard row

@@ -9,23 +9,13 @@
 
 #include "engine/display/display_device.h"
 #include "platform/headless/headless.h"
+#include "tests/support/headless_display.h"
 
 namespace {
 
-long Test_Window_Proc(HWND_T window, unsigned message, uintptr_t wparam, intptr_t lparam) {
-  return Win_Def_Window_Proc(window, message, wparam, lparam);
-}
-
 // The window the devices bind to, then the input system, as start-up does.
 void Open_Input() {
-  Headless_Reset();
-  WINDOW_CLASS window_class = {};
-  window_class.proc = Test_Window_Proc;
-  window_class.class_name = "WINCLASS1";
-  ASSERT_NE(Win_Register_Class(&window_class), 0);
-  main_window_handle = Win_Create_Window(0, "WINCLASS1", "Vortrel", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
-                                         nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(main_window_handle, nullptr);
+  ASSERT_NO_FATAL_FAILURE(test_support::Open_Headless_Window());
   ASSERT_EQ(DInput_Init(), 1);
 }
 

@@ -6,9 +6,11 @@
 
 #include <vector>
 
+#include "engine/display/display_device.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
+#include "tests/support/game_window.h"
 
 namespace platform_test {
 
@@ -34,15 +36,11 @@ inline long Test_Window_Proc(HWND_T window, unsigned message, uintptr_t wparam, 
   return Win_Def_Window_Proc(window, message, wparam, lparam);
 }
 
+// The game's window at the screen's size; null when it could not be made
+// (the test has then failed).
 inline HWND_T Make_Window() {
-  WINDOW_CLASS wc{};
-  wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC;
-  wc.proc = Test_Window_Proc;
-  wc.class_name = "WINCLASS1";
-  if (!Win_Register_Class(&wc)) return nullptr;
-  return Win_Create_Window(0, "WINCLASS1", "Vortrel", WS_POPUP | WS_VISIBLE, 0, 0,
-                           Win_Get_System_Metrics(SM_CXSCREEN), Win_Get_System_Metrics(SM_CYSCREEN), nullptr,
-                           nullptr, nullptr, nullptr);
+  test_support::Open_Game_Window(Test_Window_Proc, 0, 0, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC);
+  return ::testing::Test::HasFatalFailure() ? nullptr : main_window_handle;
 }
 
 inline SURFACE* Make_Surface(DISPLAY* display, int width, int height) {

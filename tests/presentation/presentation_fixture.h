@@ -17,33 +17,15 @@
 #include "game/state.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
+#include "tests/support/headless_display.h"
 
 namespace presentation {
 
-inline long Test_Window_Proc(HWND_T window, unsigned message, uintptr_t wparam, intptr_t lparam) {
-  if (message == WM_DESTROY) {
-    Win_Post_Quit_Message(0);
-    return 0;
-  }
-  return Win_Def_Window_Proc(window, message, wparam, lparam);
-}
-
-// The window and display as start-up makes them, at 640 x 480.
+// The window and display as start-up makes them, at 640 x 480 on a desktop
+// of that size.
 inline void Open_Display() {
-  Headless_Reset();
+  ASSERT_NO_FATAL_FAILURE(test_support::Open_Headless_Display(640, 480, test_support::Quitting_Window_Proc));
   Headless_Set_Desktop(640, 480);
-  WINDOW_CLASS window_class = {};
-  window_class.proc = Test_Window_Proc;
-  window_class.class_name = "WINCLASS1";
-  ASSERT_NE(Win_Register_Class(&window_class), 0);
-  main_window_handle = Win_Create_Window(0, "WINCLASS1", "Vortrel", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
-                                         nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(main_window_handle, nullptr);
-  ASSERT_EQ(DD_Init(640, 480, 8), 1);
-  width = 640;
-  height = 480;
-  halfwidth = 320;
-  halfheight = 240;
 }
 
 // Fills every byte of a frame surface with one palette index.

@@ -13,6 +13,7 @@
 #include "engine/input/input_devices.h"
 #include "game/game.h"
 #include "platform/window.h"
+#include "tests/support/game_window.h"
 
 namespace sdl_host_test {
 
@@ -43,14 +44,9 @@ inline int Seen_Count(unsigned message) {
 // The game's start-up order: class, window, input system.
 inline void Open_Window() {
   Use_Dummy_Drivers();
-  WINDOW_CLASS wc{};
-  wc.style = CS_DBLCLKS | CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-  wc.proc = Recording_Window_Proc;
-  wc.class_name = "WINCLASS1";
-  ASSERT_NE(Win_Register_Class(&wc), 0);
-  main_window_handle = Win_Create_Window(0, "WINCLASS1", "Vortrel", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
-                                         nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(main_window_handle, nullptr) << SDL_GetError();
+  ASSERT_NO_FATAL_FAILURE(test_support::Open_Game_Window(Recording_Window_Proc, 640, 480,
+                                                         CS_DBLCLKS | CS_OWNDC | CS_HREDRAW | CS_VREDRAW))
+      << SDL_GetError();
   ASSERT_EQ(DInput_Init(), 1);
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/display/display_device.h"
 #include "game/game.h"
+#include "tests/support/game_window.h"
 
 namespace fs = std::filesystem;
 
@@ -139,16 +140,8 @@ void Write_Bmp8(const std::string& path, int width, int height, const std::vecto
 }
 
 void Open_Program_Window() {
-  static WINDOW_CLASS winclass = {};
-  winclass.proc = WindowProc;
-  winclass.class_name = "WINCLASS1";
-  ASSERT_NE(Win_Register_Class(&winclass), 0);
-  HWND_T window = Win_Create_Window(0, "WINCLASS1", "Vortrel", WS_POPUP | WS_VISIBLE, 0, 0,
-                                    Win_Get_System_Metrics(SM_CXSCREEN), Win_Get_System_Metrics(SM_CYSCREEN),
-                                    nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(window, nullptr);
-  main_window_handle = window;
-  main_instance = nullptr;
+  // At the screen's size, with the game's own message handler.
+  test_support::Open_Game_Window(WindowProc, 0, 0);
 }
 
 unsigned char Frame_Pixel(int x, int y) {

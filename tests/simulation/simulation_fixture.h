@@ -22,6 +22,7 @@
 #include "platform/headless/headless.h"
 #include "platform/sound.h"
 #include "platform/window.h"
+#include "tests/support/headless_display.h"
 
 namespace sim {
 
@@ -47,10 +48,6 @@ inline RockPool Pool(int rock_class) {
     default:
       return {smallrocks, &numberofsmallrocks, rockhp.small, MAX_SMALL_ROCKS, 16};
   }
-}
-
-inline long Test_Window_Proc(HWND_T window, unsigned message, uintptr_t wparam, intptr_t lparam) {
-  return Win_Def_Window_Proc(window, message, wparam, lparam);
 }
 
 // A second of 8-bit mono silence-ish tone, long enough to be still playing
@@ -92,15 +89,7 @@ inline std::string Write_Test_Wav() {
 class SimulationTest : public ::testing::Test {
  public:
   void SetUp() override {
-    Headless_Reset();
-    WINDOW_CLASS wc{};
-    wc.proc = Test_Window_Proc;
-    wc.class_name = "WINCLASS1";
-    ASSERT_NE(Win_Register_Class(&wc), 0);
-    main_window_handle = Win_Create_Window(0, "WINCLASS1", "Vortrel", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
-                                           nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(main_window_handle, nullptr);
-    ASSERT_EQ(DD_Init(640, 480, 8), 1);
+    ASSERT_NO_FATAL_FAILURE(test_support::Open_Headless_Display(640, 480));
     ASSERT_EQ(DSound_Init(), 1);
 
     std::string wav = Write_Test_Wav();
@@ -117,10 +106,6 @@ class SimulationTest : public ::testing::Test {
     Make_Pool(bomb, MAX_BOMBS, 8, BOMB_COLOUR, 10);
 
     Apply_Skill_Preset(0);
-    width = 640;
-    height = 480;
-    halfwidth = 320;
-    halfheight = 240;
     BIG_ROCK_POINTS = 40;
     MEDIUM_ROCK_POINTS = 80;
     SMALL_ROCK_POINTS = 160;
