@@ -13,6 +13,9 @@ status=0
 echo "== tests =="
 (cd "$root/build-test" && ctest -j"$jobs" --output-on-failure) || status=1
 echo "== tests under AddressSanitizer and UndefinedBehaviourSanitizer =="
-(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+# Leak detection on: a test that leaves memory unreachable fails. System
+# libraries' leaks are suppressed in one file, each with its reason.
+(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 \
+   LSAN_OPTIONS=suppressions="$root/tests/leak_suppressions.txt" UBSAN_OPTIONS=print_stacktrace=1 \
    ctest -j"$jobs" --output-on-failure) || status=1
 exit $status

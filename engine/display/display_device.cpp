@@ -116,20 +116,26 @@ void DD_Fill_Clip_Region(REGION_DATA* region, int num_rects, const RECT* clip_li
 }
 
 CLIPPER* DD_Attach_Clipper(SURFACE* lpdds, int num_rects, const RECT* clip_list) {
+  if (num_rects < 0 || (num_rects > 0 && !clip_list)) return nullptr;
   CLIPPER* clipper = nullptr;
   if (Display_Create_Clipper(lpdd, 0, &clipper) != DISPLAY_OK) return nullptr;
 
   // The region is its header followed by the rectangles, in one block.
-  if (num_rects < 0 || (num_rects > 0 && !clip_list)) return nullptr;
   REGION_DATA* region = static_cast<REGION_DATA*>(
       malloc(sizeof(REGION_HEADER) + sizeof(RECT) * static_cast<size_t>(num_rects)));
-  if (!region) return nullptr;
-  DD_Fill_Clip_Region(region, num_rects, clip_list);
-
-  const bool attached = Clipper_Set_Clip_List(clipper, region, 0) == DISPLAY_OK &&
-                        Surface_Set_Clipper(lpdds, clipper) == DISPLAY_OK;
-  free(region);
-  return attached ? clipper : nullptr;
+  bool attached = false;
+  if (region) {
+    DD_Fill_Clip_Region(region, num_rects, clip_list);
+    attached = Clipper_Set_Clip_List(clipper, region, 0) == DISPLAY_OK &&
+               Surface_Set_Clipper(lpdds, clipper) == DISPLAY_OK;
+    free(region);
+  }
+  // A clipper that is not attached is nobody's: released, not dropped.
+  if (!attached) {
+    Clipper_Release(clipper);
+    return nullptr;
+  }
+  return clipper;
 }
 
 SURFACE* DD_Create_Surface(int width, int height, int mem_flags) {

@@ -241,6 +241,23 @@ TEST_F(DisplayTest, AttachedClipperLimitsFillsToItsRectangles) {
   DD_Unlock_Back_Surface();
 }
 
+// A clipper that cannot be attached is released again: under the sanitizer
+// build's leak check each refusal below would otherwise leave one behind.
+TEST_F(DisplayTest, AttachClipperRefusalsKeepNoClipper) {
+  RECT screen = {0, 0, 640, 480};
+  EXPECT_EQ(DD_Attach_Clipper(lpddsback, -1, &screen), nullptr);
+  EXPECT_EQ(DD_Attach_Clipper(lpddsback, 1, nullptr), nullptr);
+  EXPECT_EQ(DD_Attach_Clipper(nullptr, 1, &screen), nullptr);  // no surface to attach to
+  // The back buffer has no clipper after them: a fill reaches every pixel.
+  BLT_FX fx = {7};
+  ASSERT_EQ(Surface_Blt(lpddsback, nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DISPLAY_OK);
+  unsigned char* pixels = DD_Lock_Back_Surface();
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels[0], 7);
+  EXPECT_EQ(pixels[479 * back_lpitch + 639], 7);
+  DD_Unlock_Back_Surface();
+}
+
 // Under the sanitizer build a release of something already freed fails here.
 TEST_F(DisplayTest, ShutdownReleasesEverythingOnce) {
   RECT screen = {0, 0, 640, 480};

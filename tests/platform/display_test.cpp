@@ -127,6 +127,10 @@ class BlitTest : public DisplayTest {
     dest = Make_Surface(display, 10, 6);
     ASSERT_NE(dest, nullptr);
   }
+  void TearDown() override {
+    if (dest) Surface_Release(dest);
+    DisplayTest::TearDown();
+  }
   // The bytes between the width and the pitch on every row stay untouched.
   void Expect_Padding_Clean(SURFACE* s) {
     int pitch = 0, width = 0, height = 0;

@@ -22,6 +22,10 @@ class InputTest : public ::testing::Test {
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(Input_Create(nullptr, 0x0500, &input), INPUT_OK);
   }
+  // The devices stay in the platform's list, as the game's do.
+  void TearDown() override {
+    if (input) Input_Release(input);
+  }
   INPUT_DEVICE* Open(const DEVICE_GUID& guid, DATA_FORMAT format, uint32_t level) {
     INPUT_DEVICE* d = nullptr;
     EXPECT_EQ(Input_Create_Device(input, &guid, &d), INPUT_OK);

@@ -107,6 +107,13 @@ class DisplayTest : public ::testing::Test {
     ASSERT_EQ(Surface_Set_Palette(primary, palette), DISPLAY_OK);
   }
   void SetUp() override { Open(640, 480); }
+  // What Open made, in the game's order of release; the device last.
+  void TearDown() override {
+    if (palette) Palette_Release(palette);
+    if (back) Surface_Release(back);
+    if (primary) Surface_Release(primary);
+    if (display) Display_Release(display);
+  }
 
   HWND_T window = nullptr;
   DISPLAY* display = nullptr;

@@ -112,7 +112,11 @@ class SurfaceText : public DisplayTest {
     Gdi_Set_Text_Color(dc, 0xFFFFFF);  // entry 255
     Gdi_Set_Bk_Color(dc, 0x000000);    // entry 0
   }
-  void TearDown() override { EXPECT_EQ(Surface_Release_DC(s, dc), DISPLAY_OK); }
+  void TearDown() override {
+    EXPECT_EQ(Surface_Release_DC(s, dc), DISPLAY_OK);
+    if (s) Surface_Release(s);
+    DisplayTest::TearDown();
+  }
   // The picture as it must be: text at (x, y) over a field of 9.
   std::vector<uint8_t> Expected(const char* text, int x0, int y0, int opaque) {
     std::vector<uint8_t> e(40 * 20, 9);

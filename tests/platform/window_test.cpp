@@ -136,6 +136,8 @@ TEST(MessageQueue, AClosedWindowHoldsEscapeOnTheKeyboard) {
   ASSERT_EQ(Device_Get_State(keyboard, 256, keys), INPUT_OK);
   EXPECT_EQ(keys[DIK_ESCAPE], 0x80);
   EXPECT_EQ(keys[DIK_SPACE], 0x80);
+  Device_Release(keyboard);
+  Input_Release(input);
 }
 
 TEST(MessageQueue, DispatchGoesOnlyToOurWindow) {

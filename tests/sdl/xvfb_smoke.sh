@@ -17,8 +17,18 @@ xserver=$!
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
+# Under AddressSanitizer the leak check runs after SDL_Quit has unloaded
+# Mesa's software GL driver, whose globals still point at what it allocated:
+# that memory would read as leaked. Preloading the driver (after the
+# sanitizer's runtime, which must come first) keeps it mapped, so the check
+# sees it as reachable.
+asan_runtime=$(ldd "$exe" | awk '/libasan/ { print $3 }')
+mesa_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1 || true)
+preload=""
+if [ -n "$asan_runtime" ] && [ -n "$mesa_driver" ]; then preload="$asan_runtime $mesa_driver"; fi
+
 cd "$work"
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$exe" >"$work/game.log" 2>&1 &
+LD_PRELOAD=$preload SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$exe" >"$work/game.log" 2>&1 &
 game=$!
 
 window=""
