@@ -20,7 +20,7 @@ struct RockClassInfo {
   void (*remove)(int i);
 };
 
-extern const RockClassInfo rock_classes[ROCK_CLASSES];
+extern const RockClassInfo rock_classes[ROCK_CLASSES];  // by BIG_ROCK, MEDIUM_ROCK, SMALL_ROCK
 
 // Appends the fragments of a destroyed rock at (x, y): BIG_ROCK_BREAK medium
 // rocks for a big one, MEDIUM_ROCK_BREAK small rocks for a medium one, none

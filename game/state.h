@@ -42,19 +42,19 @@ struct RockHpStruct {
 };
 
 // ---- Pools and single sprites -------------------------------------------
-extern BOB_TYP bigrocks[MAX_BIG_ROCKS];
-extern BOB_TYP mediumrocks[MAX_MEDIUM_ROCKS];
-extern BOB_TYP smallrocks[MAX_SMALL_ROCKS];
-extern BulletStruct bullet[MAX_BULLETS];      // a ring, filled by firing
-extern BOB_TYP bomb[MAX_BOMBS];               // a ring; state 0 free, 1 flying, 2 set off
-extern BOB_TYP exhaust[MAX_EXHAUST];          // a ring of puff pairs (k, k + 1)
-extern BOB_TYP bulletflash[MAX_BULLETFLASH];  // a ring; state 1 while playing
-extern BOB_TYP explode1[MAX_EXPLODE1];        // a ring of bomb explosions
-extern BOB_TYP explode2[MAX_EXPLODE2];        // a ring of ship explosions
-extern BOB_TYP damage[MAX_DAMAGE];            // a ring of sparks
-extern StarStruct stars[MAX_STARS];           // offsets -1000..1000, wrapping
-extern int proxtime[MAX_BOMBS];               // fuse per bomb: 0 unarmed, 1..7 armed frames
-extern RockHpStruct rockhp;
+extern BOB_TYP bigrocks[MAX_BIG_ROCKS];        // packed: live rocks in 0 .. numberofbigrocks - 1
+extern BOB_TYP mediumrocks[MAX_MEDIUM_ROCKS];  // packed likewise
+extern BOB_TYP smallrocks[MAX_SMALL_ROCKS];    // packed likewise
+extern BulletStruct bullet[MAX_BULLETS];       // a ring, filled by firing
+extern BOB_TYP bomb[MAX_BOMBS];                // a ring; state 0 free, 1 flying, 2 set off
+extern BOB_TYP exhaust[MAX_EXHAUST];           // a ring of puff pairs (k, k + 1)
+extern BOB_TYP bulletflash[MAX_BULLETFLASH];   // a ring; state 1 while playing
+extern BOB_TYP explode1[MAX_EXPLODE1];         // a ring of bomb explosions
+extern BOB_TYP explode2[MAX_EXPLODE2];         // a ring of ship explosions
+extern BOB_TYP damage[MAX_DAMAGE];             // a ring of sparks
+extern StarStruct stars[MAX_STARS];            // offsets -1000..1000, wrapping
+extern int proxtime[MAX_BOMBS];                // fuse per bomb: 0 unarmed, 1..7 armed frames
+extern RockHpStruct rockhp;                    // hit points, parallel to the rock pools
 
 extern BOB_TYP corvane;  // the ship: velocity in xv, yv; facing 0..39 in curr_frame
 extern BOB_TYP warp;     // the warp flash; state 1 while it plays
@@ -86,19 +86,20 @@ extern int playerdead;                      // 1 while the ship is lost (until S
 extern int energy;                          // 0..MAX_ENERGY; below 0 the ship is lost
 extern int bullettimer, bombtimer;          // frames until the next shot / bomb may go
 extern int numberofbullets, numberofbombs;  // flying now; may go below 0 after a new ship
-extern int numberofbigrocks, numberofmediumrocks, numberofsmallrocks;
-extern int numberofstars;       // stars in use: MAX_STARS
+extern int numberofbigrocks, numberofmediumrocks, numberofsmallrocks;  // live rocks per pool
+extern int numberofstars;                                              // stars in use: MAX_STARS
 extern int joystick;            // 1 when a joystick was opened at start-up
 extern int thrustsoundplaying;  // 1 while the engine sound loops
 
 // ---- Tuning -----------------------------------------------------------------
-extern int STARTING_ROCKS;
-extern int BIG_ROCK_HP, MEDIUM_ROCK_HP, SMALL_ROCK_HP;
-extern int BIG_ROCK_BASE_SPEED, MEDIUM_ROCK_BASE_SPEED, SMALL_ROCK_BASE_SPEED;
-extern int BIG_ROCK_BREAK, MEDIUM_ROCK_BREAK;
-extern int MAX_ENERGY, CHARGE_RATE;        // energy capacity; energy gained per frame
-extern double CORVANE_MASS, CRASH_DAMAGE;  // the ship's mass; crash damage per unit of jolt
-extern int BIG_ROCK_POINTS, MEDIUM_ROCK_POINTS, SMALL_ROCK_POINTS;
+extern int STARTING_ROCKS;                              // rocks of each class added to every level
+extern int BIG_ROCK_HP, MEDIUM_ROCK_HP, SMALL_ROCK_HP;  // base hit points: 0.9 .. 1.1 of it per rock
+extern int BIG_ROCK_BASE_SPEED, MEDIUM_ROCK_BASE_SPEED,
+    SMALL_ROCK_BASE_SPEED;                     // max pixels per frame per axis
+extern int BIG_ROCK_BREAK, MEDIUM_ROCK_BREAK;  // fragments of a destroyed big / medium rock
+extern int MAX_ENERGY, CHARGE_RATE;            // energy capacity; energy gained per frame
+extern double CORVANE_MASS, CRASH_DAMAGE;      // the ship's mass; damage of a jolt as large as its top speed
+extern int BIG_ROCK_POINTS, MEDIUM_ROCK_POINTS, SMALL_ROCK_POINTS;  // score per rock, set per game
 
 // ---- Sound identifiers --------------------------------------------------------
 extern int bomb2_id, explode0_id, explode1_id, explode2_id, gun3_id, rev_id, excellent_id;  // sound ids
