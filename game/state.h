@@ -94,8 +94,8 @@ extern int thrustsoundplaying;  // 1 while the engine sound loops
 // ---- Tuning -----------------------------------------------------------------
 extern int STARTING_ROCKS;                              // rocks of each class added to every level
 extern int BIG_ROCK_HP, MEDIUM_ROCK_HP, SMALL_ROCK_HP;  // base hit points: 0.9 .. 1.1 of it per rock
-extern int BIG_ROCK_BASE_SPEED, MEDIUM_ROCK_BASE_SPEED,
-    SMALL_ROCK_BASE_SPEED;                     // max pixels per frame per axis
+// The fastest a new rock moves: whole pixels per frame on each axis.
+extern int BIG_ROCK_BASE_SPEED, MEDIUM_ROCK_BASE_SPEED, SMALL_ROCK_BASE_SPEED;
 extern int BIG_ROCK_BREAK, MEDIUM_ROCK_BREAK;  // fragments of a destroyed big / medium rock
 extern int MAX_ENERGY, CHARGE_RATE;            // energy capacity; energy gained per frame
 extern double CORVANE_MASS, CRASH_DAMAGE;      // the ship's mass; damage of a jolt as large as its top speed
