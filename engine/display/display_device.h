@@ -54,8 +54,8 @@ int DD_Wait_For_Vsync();
 // clipper if it has one. Always 1, even when the platform refuses the fill.
 int DD_Fill_Surface(SURFACE* lpdds, int color);
 // Locks a surface for raw access: its first pixel, with the row pitch in
-// *lpitch (when not null). Null (and pitch 0) for a null or refused surface.
-// Uses ddsd.
+// *lpitch (when not null). Null for a null surface (pitch untouched) or a
+// refused lock (pitch 0). Uses ddsd.
 unsigned char* DD_Lock_Surface(SURFACE* lpdds, int* lpitch);
 // Unlocks what DD_Lock_Surface locked. 1; 0 for a null surface.
 int DD_Unlock_Surface(SURFACE* lpdds, unsigned char* surface_buffer);

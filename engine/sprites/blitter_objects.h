@@ -41,7 +41,7 @@ struct BOB_TYP {
 };
 
 // Sets up the record at (x, y), stopped, frame 0, with `attr` and num_frames
-// (1..45) off-screen surfaces of width (padded to a multiple of 8) x height,
+// (up to 45) off-screen surfaces of width (padded to a multiple of 8) x height,
 // keyed on index 0; mem_flags are DDSCAPS_* memory caps. 1; 0 for a null
 // record, more than 45 frames or a refused surface (frames made so far stay
 // in the record). Writes a line to the error log.
