@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs a build with the SDL host into a scratch DESTDIR and checks the
-# result: the layout, the desktop entry and its icons, and the launcher run
-# under Xvfb with a scratch home, where it must link the data into the
-# XDG data folder, show its window and write "hscores.dat" there on Esc.
+# Builds the game's target alone (as ./scripts/play.sh does), installs it into
+# a scratch DESTDIR and checks the result: the layout, the desktop entry, the
+# icons, the metainfo, the manual page against the game's own --help, and the
+# launcher run under Xvfb with a scratch home, from a scratch folder: it must
+# show the window, take the artwork from the installed data folder, write
+# nothing into the install or the folder it was started in, and keep
+# "hscores.dat" under the XDG data home.
 #
 #   install/check_install.sh [build-dir]     (default: build)
 set -euo pipefail
@@ -15,10 +18,13 @@ trap 'rm -rf "$scratch"' EXIT
 prefix=/opt/vortrel
 dest="$scratch/dest"
 
-cmake --build "$build" --target vortrel vortrel_icon >/dev/null
+cmake --build "$build" --target vortrel >/dev/null
 DESTDIR="$dest" cmake --install "$build" --prefix "$prefix" >/dev/null
 
-fail() { echo "FAIL: $*"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
 top="$dest$prefix"
 [ -x "$top/bin/vortrel" ] || fail "launcher missing"
 [ -x "$top/libexec/vortrel/vortrel" ] || fail "game missing"
@@ -26,19 +32,79 @@ for f in corvane.bmp title.bmp about.bmp gun3.wav rev.wav; do
   [ -f "$top/share/vortrel/data/$f" ] || fail "data file $f missing"
 done
 [ ! -e "$top/share/vortrel/data/hscores.dat" ] || fail "a build's scores were installed"
-grep -q "^Exec=$prefix/bin/vortrel$" "$top/share/applications/vortrel.desktop" || fail "desktop Exec"
-grep -q '^Icon=vortrel$' "$top/share/applications/vortrel.desktop" || fail "desktop Icon"
-for size in 36 72; do
-  icon="$top/share/icons/hicolor/${size}x${size}/apps/vortrel.png"
-  [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "icon $size"
-done
-if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$top/share/applications/vortrel.desktop"; fi
 
-# The launcher, run from the DESTDIR (it finds the game relative to itself).
+# The desktop entry: valid, naming the launcher under the install-time prefix,
+# and the window class the game's window really has (checked in the run below).
+desktop="$top/share/applications/vortrel.desktop"
+desktop-file-validate "$desktop" || fail "desktop entry not valid"
+grep -q "^Exec=$prefix/bin/vortrel$" "$desktop" || fail "desktop Exec"
+grep -q '^Icon=vortrel$' "$desktop" || fail "desktop Icon"
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[ -n "$wm_class" ] || fail "desktop StartupWMClass"
+
+# Icons: every hicolor size, square, with transparency, and scaled without
+# smoothing: no colour that the unscaled ship does not have.
+icons="$top/share/icons/hicolor"
+colours() { convert "$1" -alpha off -depth 8 -unique-colors txt:- | tail -n +2 | awk '{print $3}' | sort -u; }
+colours "$icons/36x36/apps/vortrel.png" >"$scratch/ship-colours"
+for size in 32 36 48 64 72 128 256; do
+  icon="$icons/${size}x${size}/apps/vortrel.png"
+  [ -f "$icon" ] || fail "icon $size missing"
+  [ "$(identify -format '%wx%h %[channels]' "$icon")" = "${size}x${size} srgba" ] || fail "icon $size: not ${size}x${size} RGBA"
+  # The ship fills most of the square but does not touch its edge.
+  read -r w h x y <<<"$(convert "$icon" -alpha extract -trim -format '%w %h %X %Y' info: | tr -d +)"
+  [ $((4 * (w > h ? w : h))) -ge $((3 * size)) ] || fail "icon $size: the ship is only ${w}x${h}"
+  [ "$x" -gt 0 ] && [ "$y" -gt 0 ] && [ $((x + w)) -lt "$size" ] && [ $((y + h)) -lt "$size" ] ||
+    fail "icon $size: the ship touches the edge"
+  [ -z "$(colours "$icon" | comm -13 "$scratch/ship-colours" -)" ] || fail "icon $size is smoothed"
+done
+
+# The metainfo: valid together with the desktop entry and icons it names (no
+# network: the validator would otherwise try the URLs it finds), with both
+# controls the game supports.
+metainfo="$top/share/metainfo/org.vortrel.vortrel.metainfo.xml"
+appstreamcli validate-tree --no-net "$top" >"$scratch/appstream.log" 2>&1 || {
+  cat "$scratch/appstream.log"
+  fail "metainfo not valid"
+}
+for control in keyboard gamepad; do
+  grep -q "<control>$control</control>" "$metainfo" || fail "metainfo lacks the $control control"
+done
+
+# From here on the launcher runs, with a scratch home and nothing of the
+# player's XDG settings: it makes the player's folder under the data home.
 home="$scratch/home"
 mkdir -p "$home"
-export HOME="$home" XDG_DATA_HOME= SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+export HOME="$home" XDG_DATA_HOME= XDG_CONFIG_HOME= SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+
+# The manual page: renders without a warning and names every option the game
+# itself lists in --help.
+manual="$top/share/man/man6/vortrel.6"
+warnings=$(groff -man -ww -z "$manual" 2>&1) || fail "manual page: groff failed"
+[ -z "$warnings" ] || fail "manual page: $warnings"
+rendered=$(MANWIDTH=100 man -l "$manual" 2>/dev/null)
+options=$("$top/bin/vortrel" --help | grep -o -- '^ *--[a-z-]*' | tr -d ' ')
+[ -n "$options" ] || fail "the launcher's --help lists no option"
+for option in $options; do
+  grep -q -- "$option" <<<"$rendered" || fail "manual page lacks $option"
+done
+for key in F1 F2 F6 F10 F12 Esc 'Left Ctrl' Tab Insert Space Pause Alt+Enter settings hscores.dat; do
+  grep -q -- "$key" <<<"$rendered" || fail "manual page lacks $key"
+done
+
+# The launcher passes its own arguments on to the game, after --data and
+# --scores, so they reach the game's command line.
+"$top/bin/vortrel" --version | grep -q '^vortrel ' || fail "launcher --version"
+status=0
+"$top/bin/vortrel" --no-such-option 2>/dev/null || status=$?
+[ "$status" -eq 2 ] || fail "launcher with an unknown option exited $status, not 2"
+
+# The launcher run under Xvfb, from an empty folder.
+here="$scratch/here"
+mkdir -p "$here"
+(cd "$top" && find . -type f -exec md5sum {} + | sort) >"$scratch/before"
 (
+  cd "$here"
   xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     "$1" & game=$!
     for i in $(seq 1 100); do
@@ -46,17 +112,19 @@ export HOME="$home" XDG_DATA_HOME= SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
       sleep 0.1
     done
     [ -n "$window" ] || { kill $game; echo "no window"; exit 1; }
+    class=$(xprop -id "$window" WM_CLASS)
+    [ "$class" = "WM_CLASS(STRING) = \"$2\", \"$2\"" ] || { kill $game; echo "window class: $class"; exit 1; }
     sleep 1
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     xdotool key Escape
     for i in $(seq 1 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
     if kill -0 $game 2>/dev/null; then kill $game; echo "Esc did not end the game"; exit 1; fi
-  ' _ "$top/bin/vortrel"
+    wait $game || { echo "the game exited with status $?"; exit 1; }
+  ' _ "$top/bin/vortrel" "$wm_class"
 ) || fail "run under Xvfb"
 
-folder="$home/.local/share/vortrel"
-[ -L "$folder/corvane.bmp" ] || fail "data not linked into $folder"
-[ "$(readlink -f "$folder/corvane.bmp")" = "$(readlink -f "$top/share/vortrel/data/corvane.bmp")" ] || fail "link target"
-[ "$(cat "$folder/hscores.dat" | od -An -c | tr -s ' ')" = " 0 \r \n 0 \r \n 0 \r \n 0 \r \n" ] ||
-  fail "hscores.dat not written in $folder"
+(cd "$top" && find . -type f -exec md5sum {} + | sort) | cmp -s - "$scratch/before" || fail "the run changed the install"
+[ -z "$(ls -A "$here")" ] || fail "the run wrote into the folder it started in: $(ls -A "$here")"
+scores="$home/.local/share/vortrel/hscores.dat"
+[ "$(od -An -c "$scores" | tr -s ' ')" = " 0 \r \n 0 \r \n 0 \r \n 0 \r \n" ] || fail "hscores.dat not written as $scores"
 echo "install check passed"

@@ -1,9 +1,14 @@
 // Build-time tool: cuts the first cell out of an 8-bit sheet of the
-// generated artwork and writes it, enlarged by a whole factor, as an RGBA
-// PNG with palette index 0 transparent. The desktop entry's icon is the
-// corvane facing up.
+// generated artwork, trims it to its opaque pixels and writes it centred on a
+// square, transparent icon of the size asked for, as an RGBA PNG with palette
+// index 0 transparent. The desktop entry's icon is the corvane facing up.
 //
-//   vortrel_make_icon sheet.bmp cell_width cell_height factor out.png
+// Scaling is nearest-neighbour, so every artwork pixel stays a hard-edged
+// block: a whole factor where it fills at least three quarters of the icon,
+// otherwise the largest factor in half steps that fits (at 48 pixels a whole
+// factor would leave the 30-pixel ship small in a wide empty square).
+//
+//   vortrel_make_icon sheet.bmp cell_width cell_height size out.png
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -99,11 +104,37 @@ std::vector<uint8_t> Zlib_Stored(const std::vector<uint8_t>& raw) {
   return out;
 }
 
+// The cell's opaque bounding box, right and bottom exclusive; false when the
+// cell is all transparent.
+struct Box {
+  int x0, y0, x1, y1;
+};
+bool Opaque_Box(const Sheet& sheet, int cw, int ch, Box* box) {
+  *box = {cw, ch, 0, 0};
+  for (int y = 0; y < ch; y++)
+    for (int x = 0; x < cw; x++)
+      if (sheet.pixels[static_cast<size_t>(y) * sheet.width + x] != 0) {
+        if (x < box->x0) box->x0 = x;
+        if (y < box->y0) box->y0 = y;
+        if (x + 1 > box->x1) box->x1 = x + 1;
+        if (y + 1 > box->y1) box->y1 = y + 1;
+      }
+  return box->x1 > box->x0;
+}
+
+// The scale as halves (2 = one artwork pixel per icon pixel) for an artwork of
+// `extent` pixels in an icon of `size`; 0 when it does not fit at all.
+int Scale_Halves(int extent, int size) {
+  const int whole = size / extent;
+  if (whole >= 1 && 4 * whole * extent >= 3 * size) return 2 * whole;
+  return 2 * size / extent;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 6) {
-    std::fprintf(stderr, "usage: %s sheet.bmp cell_width cell_height factor out.png\n", argv[0]);
+    std::fprintf(stderr, "usage: %s sheet.bmp cell_width cell_height size out.png\n", argv[0]);
     return 2;
   }
   Sheet sheet;
@@ -111,32 +142,55 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: not an 8-bit sheet\n", argv[1]);
     return 1;
   }
-  int cw = std::atoi(argv[2]), ch = std::atoi(argv[3]), factor = std::atoi(argv[4]);
-  if (cw <= 0 || ch <= 0 || cw > sheet.width || ch > sheet.height || factor < 1 || factor > 16) {
-    std::fprintf(stderr, "cell %d x %d x%d does not fit the sheet\n", cw, ch, factor);
+  const int cw = std::atoi(argv[2]), ch = std::atoi(argv[3]), size = std::atoi(argv[4]);
+  if (cw <= 0 || ch <= 0 || cw > sheet.width || ch > sheet.height || size < 1 || size > 1024) {
+    std::fprintf(stderr, "cell %d x %d or icon size %d does not fit the sheet\n", cw, ch, size);
     return 1;
   }
-  const int w = cw * factor, h = ch * factor;
+  Box box;
+  if (!Opaque_Box(sheet, cw, ch, &box)) {
+    std::fprintf(stderr, "%s: the first cell is empty\n", argv[1]);
+    return 1;
+  }
+  const int bw = box.x1 - box.x0, bh = box.y1 - box.y0;
+  const int halves = Scale_Halves(bw > bh ? bw : bh, size);
+  if (halves < 2) {
+    std::fprintf(stderr, "a %d x %d artwork does not fit a %d pixel icon\n", bw, bh, size);
+    return 1;
+  }
+  // The scaled artwork's top-left corner on the icon, and its size.
+  const int sw = bw * halves / 2, sh = bh * halves / 2;
+  const int left = (size - sw) / 2, top = (size - sh) / 2;
   std::vector<uint8_t> raw;
-  for (int y = 0; y < h; y++) {
+  for (int y = 0; y < size; y++) {
     raw.push_back(0);  // no filter
-    for (int x = 0; x < w; x++) {
-      uint8_t index = sheet.pixels[static_cast<size_t>(y / factor) * sheet.width + x / factor];
+    for (int x = 0; x < size; x++) {
+      uint8_t index = 0;
+      if (x >= left && x < left + sw && y >= top && y < top + sh) {
+        const int sx = box.x0 + (x - left) * 2 / halves, sy = box.y0 + (y - top) * 2 / halves;
+        index = sheet.pixels[static_cast<size_t>(sy) * sheet.width + sx];
+      }
       raw.insert(raw.end(), sheet.colours[index], sheet.colours[index] + 3);
       raw.push_back(index == 0 ? 0 : 255);
     }
   }
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> header;
-  Put32(&header, static_cast<uint32_t>(w));
-  Put32(&header, static_cast<uint32_t>(h));
+  Put32(&header, static_cast<uint32_t>(size));
+  Put32(&header, static_cast<uint32_t>(size));
   header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA
   Put_Chunk(&png, "IHDR", header);
   Put_Chunk(&png, "IDAT", Zlib_Stored(raw));
   Put_Chunk(&png, "IEND", {});
   FILE* out = std::fopen(argv[5], "wb");
-  if (!out || std::fwrite(png.data(), 1, png.size(), out) != png.size() || std::fclose(out) != 0) {
+  if (!out) {
     std::fprintf(stderr, "%s: cannot write\n", argv[5]);
+    return 1;
+  }
+  const bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
+  if (std::fclose(out) != 0 || !written) {
+    std::fprintf(stderr, "%s: cannot write\n", argv[5]);
+    std::remove(argv[5]);
     return 1;
   }
   return 0;
