@@ -18,13 +18,12 @@ trap 'rm -rf "$scratch"' EXIT
 prefix=/opt/vortrel
 dest="$scratch/dest"
 
-cmake --build "$build" --target vortrel >/dev/null
-DESTDIR="$dest" cmake --install "$build" --prefix "$prefix" >/dev/null
-
 fail() {
   echo "FAIL: $*"
   exit 1
 }
+cmake --build "$build" --target vortrel >/dev/null || fail "the game's target did not build"
+DESTDIR="$dest" cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 top="$dest$prefix"
 [ -x "$top/bin/vortrel" ] || fail "launcher missing"
 [ -x "$top/libexec/vortrel/vortrel" ] || fail "game missing"
@@ -83,8 +82,9 @@ manual="$top/share/man/man6/vortrel.6"
 warnings=$(groff -man -ww -z "$manual" 2>&1) || fail "manual page: groff failed"
 [ -z "$warnings" ] || fail "manual page: $warnings"
 rendered=$(MANWIDTH=100 man -l "$manual" 2>/dev/null)
-options=$("$top/bin/vortrel" --help | grep -o -- '^ *--[a-z-]*' | tr -d ' ')
-[ -n "$options" ] || fail "the launcher's --help lists no option"
+# (A launcher that dropped its arguments would start the game: hence timeout.)
+usage=$(timeout 10 "$top/bin/vortrel" --help </dev/null) || fail "launcher --help"
+options=$(grep -o -- '^ *--[a-z-]*' <<<"$usage" | tr -d ' ') || fail "the launcher's --help lists no option"
 for option in $options; do
   grep -q -- "$option" <<<"$rendered" || fail "manual page lacks $option"
 done
@@ -94,9 +94,10 @@ done
 
 # The launcher passes its own arguments on to the game, after --data and
 # --scores, so they reach the game's command line.
-"$top/bin/vortrel" --version | grep -q '^vortrel ' || fail "launcher --version"
+version=$(timeout 10 "$top/bin/vortrel" --version </dev/null) || fail "launcher --version"
+[[ "$version" == "vortrel "* ]] || fail "launcher --version printed: $version"
 status=0
-"$top/bin/vortrel" --no-such-option 2>/dev/null || status=$?
+timeout 10 "$top/bin/vortrel" --no-such-option </dev/null 2>/dev/null || status=$?
 [ "$status" -eq 2 ] || fail "launcher with an unknown option exited $status, not 2"
 
 # The launcher run under Xvfb, from an empty folder.

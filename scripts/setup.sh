@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config libsdl2-dev                    # build and play
   libgtest-dev libgmock-dev libbenchmark-dev               # tests and benchmarks
   xvfb xauth xdotool x11-apps x11-utils imagemagick sox    # the real build under a virtual X server
-  appstream desktop-file-utils groff-base                  # the install check: metainfo, desktop entry, manual page
+  appstream desktop-file-utils groff-base man-db           # the install check: metainfo, desktop entry, manual page
 )
 missing=()
 for p in "${packages[@]}"; do
