@@ -108,7 +108,9 @@ mkdir -p "$here"
   cd "$here"
   xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     "$1" & game=$!
-    for i in $(seq 1 100); do
+    # Generous waits: a loaded machine is slow to open the window, and each
+    # loop ends as soon as the game is there (or gone).
+    for i in $(seq 1 300); do
       window=$(xdotool search --name "^Vortrel$" 2>/dev/null | head -1) && [ -n "$window" ] && break
       sleep 0.1
     done
@@ -118,7 +120,7 @@ mkdir -p "$here"
     sleep 1
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     xdotool key Escape
-    for i in $(seq 1 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+    for i in $(seq 1 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
     if kill -0 $game 2>/dev/null; then kill $game; echo "Esc did not end the game"; exit 1; fi
     wait $game || { echo "the game exited with status $?"; exit 1; }
   ' _ "$top/bin/vortrel" "$wm_class"
