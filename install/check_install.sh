@@ -112,9 +112,10 @@ mkdir -p "$here"
     # loop ends as soon as the game is there (or gone).
     for i in $(seq 1 300); do
       window=$(xdotool search --name "^Vortrel$" 2>/dev/null | head -1) && [ -n "$window" ] && break
+      kill -0 $game 2>/dev/null || break
       sleep 0.1
     done
-    [ -n "$window" ] || { kill $game; echo "no window"; exit 1; }
+    [ -n "$window" ] || { kill $game 2>/dev/null; wait $game; echo "no window (the game exited with $?)"; exit 1; }
     class=$(xprop -id "$window" WM_CLASS)
     [ "$class" = "WM_CLASS(STRING) = \"$2\", \"$2\"" ] || { kill $game; echo "window class: $class"; exit 1; }
     sleep 1
