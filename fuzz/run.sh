@@ -81,6 +81,7 @@ seed_files() {
     *wav* | *voc* | *sound*) printf '%s\n' "$data"/*.wav "$data"/*.voc ;;
     *pal*) printf '%s\n' "$samples/palette.txt" ;;
     *score*) printf '%s\n' "$samples/hscores.dat" ;;
+    *recording*) printf '%s\n' "$root"/tests/replay/games/*.vrec ;;
     *) printf '%s\n' "$data"/* "$samples"/* ;;
   esac
 }

@@ -50,7 +50,7 @@ const Option kOptions[] = {
      [](COMMAND_LINE_TYP* o, const char* v) -> int { return (o->data_dir = v, *v != '\0'); }},
     {"--scores", "FILE", "keep the best scores in FILE",
      [](COMMAND_LINE_TYP* o, const char* v) -> int { return (o->scores_file = v, *v != '\0'); }},
-    {"--record", "FILE", "record the games played into FILE",
+    {"--record", "FILE", "record the first game played into FILE",
      [](COMMAND_LINE_TYP* o, const char* v) -> int { return (o->record_file = v, *v != '\0'); }},
     {"--play", "FILE", "play back a recorded game (any key ends it)",
      [](COMMAND_LINE_TYP* o, const char* v) -> int { return (o->play_file = v, *v != '\0'); }},

@@ -13,7 +13,7 @@ struct COMMAND_LINE_TYP {
   int mode_height;          //   0 x 0 when not given
   const char* data_dir;     // --data DIR: folder of the artwork and sounds, null = working folder
   const char* scores_file;  // --scores FILE: the best scores, null = "hscores.dat"
-  const char* record_file;  // --record FILE: write the games played as seed and input
+  const char* record_file;  // --record FILE: write the first game played as seed and input
   const char* play_file;    // --play FILE: play a recorded game back
 };
 

@@ -7,6 +7,7 @@
 #include "engine/sprites/blitter_objects.h"
 #include "engine/sprites/bmp_loader.h"
 #include "game/game.h"
+#include "game/recording.h"
 #include "game/state.h"
 #include "platform/input.h"
 #include "platform/window.h"
@@ -83,7 +84,7 @@ int WinMain(HINSTANCE_T instance, HINSTANCE_T previous, char* command_line, int 
 
     // The title screen, paced by the vertical blank. It never clears the
     // back buffer: the title goes over whatever the last game left there.
-    int preset_applied = 0;
+    int preset_applied = Playback_Start_Game();  // a recorded game starts at once
     while (!quit && !preset_applied) {
       DD_Wait_For_Vsync();
       Title();
@@ -93,10 +94,12 @@ int WinMain(HINSTANCE_T instance, HINSTANCE_T previous, char* command_line, int 
     }
     if (quit) break;
 
+    Recording_Begin_Game();
     Place_Initial_Images();
     Start_Level(level);
     level++;
     Game_Main();
+    if (Recording_End_Game()) break;  // after a playback the program ends, its score not counted
 
     // Also after Esc in a game: the score still counts before the program ends.
     if (score > highscore[skilllevel]) highscore[skilllevel] = score;

@@ -9,6 +9,7 @@
 #include "engine/sound/sound_effects.h"
 #include "engine/sprites/blitter_objects.h"
 #include "game/game.h"
+#include "game/recording.h"
 #include "game/state.h"
 #include "platform/window.h"
 
@@ -53,6 +54,7 @@ int Game_Main() {
   MSG msg;
 
   DI_Read_Keyboard();
+  Recording_Frame_Input();
   if (Down(DIK_ESCAPE)) {
     quit = 1;
     return 1;
@@ -69,6 +71,7 @@ int Game_Main() {
 
     DI_Read_Keyboard();
     if (joystick == 1) DI_Read_Joystick();
+    if (!Recording_Frame_Input()) break;
     const bool escape = Down(DIK_ESCAPE);
 
     // A cleared field earns a spare ship, also while the ship is lost.

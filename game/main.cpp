@@ -2,9 +2,11 @@
 
 #include "game/command_line.h"
 #include "game/game.h"
+#include "game/recording.h"
 
 int main(int argc, char** argv) {
   const int status = Parse_Command_Line(argc, argv, &command_line, stdout, stderr);
   if (status >= 0) return status;
+  if (!Recording_Setup(command_line.record_file, command_line.play_file)) return 1;
   return WinMain(nullptr, nullptr, nullptr, 0);
 }

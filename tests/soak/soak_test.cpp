@@ -45,6 +45,7 @@
 #include "engine/input/input_devices.h"
 #include "game/game.h"
 #include "game/state.h"
+#include "game/state_digest.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 
@@ -702,6 +703,31 @@ TEST(Soak, RandomGamesAtEverySkill) {
       s.past_60_frames, s.full_pool_frames, s.lost_ships, s.modes_played[0], s.modes_played[1],
       s.modes_played[2], s.modes_played[3], s.modes_played[4], s.modes_played[5], s.violations,
       allocations.load());
+
+  // The end state of the default run is pinned: a change of the simulation
+  // anywhere shows here (scripts/update_digests.sh writes it anew).
+  STATE_DIGEST_TYP digest;
+  Digest_State(&digest);
+  std::string end_state;
+  for (int g = 0; g < DIGEST_GROUPS; g++) {
+    char field[64];
+    std::snprintf(field, sizeof field, "%s%s %016llx", g ? " " : "", digest_group_names[g],
+                  static_cast<unsigned long long>(digest.group[g]));
+    end_state += field;
+  }
+  std::printf("soak: end state %s\n", end_state.c_str());
+  if (p->target_frames == 3000 && p->seed == 1) {
+    const std::string pinned = std::string(VORTREL_SOURCE_DIR) + "/tests/soak/end_state.digest";
+    if (std::getenv("VORTREL_UPDATE_DIGESTS")) {
+      std::ofstream(pinned, std::ios::trunc) << end_state << "\n";
+      std::printf("wrote %s\n", pinned.c_str());
+    } else {
+      std::ifstream file(pinned);
+      std::string expected;
+      std::getline(file, expected);
+      EXPECT_EQ(end_state, expected) << "the end state of the seeded soak changed";
+    }
+  }
 
   std::string first;
   for (const std::string& line : p->reports) first += "\n  " + line;

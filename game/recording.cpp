@@ -1,0 +1,251 @@
+// Recorded games: the file format, what is captured at each input read and
+// how playback puts it back. Only the input the game reads is kept, as one
+// word per read, so a recording is small and plays back exactly as long as
+// the simulation is unchanged.
+#include "game/recording.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "engine/input/input_devices.h"
+#include "game/game.h"
+#include "game/state.h"
+
+RECORDING_TYP recording;
+int recording_mode = RECORDING_OFF;
+int recording_position = 0;
+
+namespace {
+
+const char kMagic[4] = {'V', 'R', 'C', 'G'};
+enum { MAX_FILE_BYTES = RECORDING_HEADER_BYTES + 4 * RECORDING_MAX_INPUTS, MAX_SIDE = 16384 };
+
+// Absolute, so that the file lands where the player asked even if the game
+// changes its working folder; empty when not recording.
+char record_path[4096];
+// The whole file of a recording, read or written, with one byte more than the
+// largest so that an oversized file is seen.
+uint8_t file_bytes[MAX_FILE_BYTES + 1];
+unsigned char previous_keys[256];  // the real keyboard at the last playback read
+
+// The keys of a game, in the bit order of the input word.
+const int kKeys[] = {DIK_ESCAPE, DIK_SPACE,    DIK_LEFT, DIK_RIGHT, DIK_UP,
+                     DIK_DOWN,   DIK_LCONTROL, DIK_TAB,  DIK_INSERT};
+enum { KEY_COUNT = sizeof kKeys / sizeof kKeys[0] };
+
+uint32_t Read_U32(const uint8_t* p) {
+  return p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+unsigned Read_U16(const uint8_t* p) {
+  return p[0] | (unsigned)p[1] << 8;
+}
+void Put_U32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; i++) p[i] = (uint8_t)(v >> (8 * i));
+}
+void Put_U16(uint8_t* p, unsigned v) {
+  p[0] = (uint8_t)v;
+  p[1] = (uint8_t)(v >> 8);
+}
+
+uint32_t Capture_Input() {
+  uint32_t word = 0;
+  for (int k = 0; k < KEY_COUNT; k++)
+    if (keyboard_state[kKeys[k]]) word |= 1u << k;
+  if (joy_state.lX < 0) word |= REC_JOY_LEFT;
+  if (joy_state.lX > 0) word |= REC_JOY_RIGHT;
+  if (joy_state.lY < 0) word |= REC_JOY_UP;
+  if (joy_state.lY > 0) word |= REC_JOY_DOWN;
+  for (int b = 0; b < 4; b++)
+    if (joy_state.rgbButtons[b]) word |= (uint32_t)REC_BUTTON0 << b;
+  return word;
+}
+
+// Only the keys and buttons the game reads change; everything else of the
+// two records stays as the devices left it.
+void Replay_Input(uint32_t word) {
+  for (int k = 0; k < KEY_COUNT; k++) keyboard_state[kKeys[k]] = (word >> k & 1) ? 0x80 : 0;
+  joy_state.lX = (word & REC_JOY_LEFT) ? -1 : (word & REC_JOY_RIGHT) ? 1 : 0;
+  joy_state.lY = (word & REC_JOY_UP) ? -1 : (word & REC_JOY_DOWN) ? 1 : 0;
+  for (int b = 0; b < 4; b++) joy_state.rgbButtons[b] = (word >> (13 + b) & 1) ? 0x80 : 0;
+}
+
+// A key that went down since the last read (keys already held when playback
+// began do not count).
+bool Key_Pressed() {
+  bool pressed = false;
+  for (int k = 0; k < 256; k++) {
+    if (keyboard_state[k] && !previous_keys[k]) pressed = true;
+    previous_keys[k] = keyboard_state[k];
+  }
+  return pressed;
+}
+
+int Write_File(const char* path, const uint8_t* bytes, size_t length) {
+  const std::string temporary = std::string(path) + ".tmp";
+  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return 0;
+  int ok = 1;
+  while (ok && length > 0) {
+    ssize_t n = write(fd, bytes, length);
+    if (n < 0) {
+      if (errno != EINTR) ok = 0;
+      continue;
+    }
+    bytes += n;
+    length -= (size_t)n;
+  }
+  if (close(fd) != 0) ok = 0;
+  if (!ok || std::rename(temporary.c_str(), path) != 0) {
+    unlink(temporary.c_str());
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int Recording_Parse(const uint8_t* data, size_t size, RECORDING_TYP* out, const char** why) {
+  const char* reason = nullptr;
+  if (size < RECORDING_HEADER_BYTES || std::memcmp(data, kMagic, 4) != 0) {
+    reason = "not a recorded game";
+  } else if (Read_U16(data + 4) != RECORDING_VERSION) {
+    reason = "recorded by another version of the game";
+  } else if (data[6] > 3) {
+    reason = "unknown skill level";
+  } else if (data[7] != 0) {
+    reason = "damaged header";
+  } else {
+    const unsigned w = Read_U16(data + 8), h = Read_U16(data + 10);
+    const uint32_t count = Read_U32(data + 16);
+    if (w == 0 || h == 0 || w > MAX_SIDE || h > MAX_SIDE) {
+      reason = "impossible display mode";
+    } else if (count == 0 || count > RECORDING_MAX_INPUTS) {
+      reason = "impossible number of frames";
+    } else if ((size - RECORDING_HEADER_BYTES) != 4 * (size_t)count) {
+      reason = "cut short or with bytes after its end";
+    } else {
+      for (uint32_t i = 0; i < count && !reason; i++) {
+        const uint32_t word = Read_U32(data + RECORDING_HEADER_BYTES + 4 * i);
+        if (word & ~(uint32_t)REC_ALL_BITS) reason = "damaged input";
+      }
+      if (!reason) {
+        out->skill = data[6];
+        out->width = (int)w;
+        out->height = (int)h;
+        out->seed = Read_U32(data + 12);
+        out->inputs = (int)count;
+        for (uint32_t i = 0; i < count; i++) out->input[i] = Read_U32(data + RECORDING_HEADER_BYTES + 4 * i);
+      }
+    }
+  }
+  if (why) *why = reason;
+  return reason ? 0 : 1;
+}
+
+size_t Recording_Serialize(const RECORDING_TYP* rec, uint8_t* bytes, size_t capacity) {
+  const size_t length = RECORDING_HEADER_BYTES + 4 * (size_t)rec->inputs;
+  if (capacity < length) return 0;
+  std::memcpy(bytes, kMagic, 4);
+  Put_U16(bytes + 4, RECORDING_VERSION);
+  bytes[6] = (uint8_t)rec->skill;
+  bytes[7] = 0;
+  Put_U16(bytes + 8, (unsigned)rec->width);
+  Put_U16(bytes + 10, (unsigned)rec->height);
+  Put_U32(bytes + 12, rec->seed);
+  Put_U32(bytes + 16, (uint32_t)rec->inputs);
+  for (int i = 0; i < rec->inputs; i++) Put_U32(bytes + RECORDING_HEADER_BYTES + 4 * i, rec->input[i]);
+  return length;
+}
+
+int Recording_Setup(const char* record_file, const char* play_file) {
+  recording_mode = RECORDING_OFF;
+  recording_position = 0;
+  record_path[0] = 0;
+  if (play_file) {
+    FILE* file = std::fopen(play_file, "rb");
+    if (!file) {
+      std::fprintf(stderr, "vortrel: cannot open %s: %s\n", play_file, std::strerror(errno));
+      return 0;
+    }
+    const size_t size = std::fread(file_bytes, 1, sizeof file_bytes, file);
+    std::fclose(file);
+    const char* why = nullptr;
+    if (!Recording_Parse(file_bytes, size, &recording, &why)) {
+      std::fprintf(stderr, "vortrel: %s cannot be played: %s\n", play_file, why);
+      return 0;
+    }
+    recording_mode = RECORDING_PLAY;
+  } else if (record_file) {
+    char folder[2048];
+    const int length = record_file[0] == '/' || !getcwd(folder, sizeof folder)
+                           ? std::snprintf(record_path, sizeof record_path, "%s", record_file)
+                           : std::snprintf(record_path, sizeof record_path, "%s/%s", folder, record_file);
+    if (length < 0 || length >= (int)sizeof record_path) {
+      std::fprintf(stderr, "vortrel: the path %s is too long\n", record_file);
+      return 0;
+    }
+    recording_mode = RECORDING_WRITE;
+  }
+  return 1;
+}
+
+int Playback_Start_Game() {
+  if (recording_mode != RECORDING_PLAY) return 0;
+  if (width != recording.width || height != recording.height)
+    Change_Resolution(recording.width, recording.height, nullptr);
+  Apply_Skill_Preset(recording.skill);
+  return 1;
+}
+
+void Recording_Begin_Game() {
+  recording_position = 0;
+  if (recording_mode == RECORDING_PLAY) {
+    std::memset(previous_keys, 0, sizeof previous_keys);
+    srand(recording.seed);
+  } else if (recording_mode == RECORDING_WRITE) {
+    recording.seed = (uint32_t)time(nullptr) ^ (uint32_t)getpid() << 16;
+    recording.skill = skilllevel;
+    recording.width = width;
+    recording.height = height;
+    recording.inputs = 0;
+    srand(recording.seed);
+  }
+}
+
+int Recording_Frame_Input() {
+  if (recording_mode == RECORDING_WRITE) {
+    if (recording.inputs < RECORDING_MAX_INPUTS) recording.input[recording.inputs++] = Capture_Input();
+    ++recording_position;
+  } else if (recording_mode == RECORDING_PLAY) {
+    bool pressed = Key_Pressed();
+    if (recording_position == 0) pressed = false;  // held since before playback
+    if (recording_position >= recording.inputs || pressed) return 0;
+    Replay_Input(recording.input[recording_position++]);
+  }
+  return 1;
+}
+
+int Recording_End_Game() {
+  if (recording_mode == RECORDING_WRITE) {
+    recording_mode = RECORDING_OFF;  // the first game only
+    if (recording.inputs == RECORDING_MAX_INPUTS)
+      std::fprintf(stderr, "vortrel: the recording in %s keeps only the first %d frames\n", record_path,
+                   RECORDING_MAX_INPUTS);
+    const size_t length = Recording_Serialize(&recording, file_bytes, sizeof file_bytes);
+    if (!Write_File(record_path, file_bytes, length))
+      std::fprintf(stderr, "vortrel: cannot write the recording %s: %s\n", record_path, std::strerror(errno));
+    return 0;
+  }
+  if (recording_mode == RECORDING_PLAY) {
+    quit = 1;
+    return 1;
+  }
+  return 0;
+}

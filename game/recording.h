@@ -1,0 +1,86 @@
+// Recorded games: --record FILE keeps the first game of a run as its seed,
+// skill, display mode and the input of every frame; --play FILE plays such a
+// game back exactly, without the title screen, and ends the program after
+// it (any key pressed during playback ends it early). Without either option
+// every call here does nothing and the game runs as it always has.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Input words per recording: about 8.7 hours of play at 30 ms a frame.
+enum { RECORDING_MAX_INPUTS = 1 << 20, RECORDING_VERSION = 1, RECORDING_HEADER_BYTES = 20 };
+
+// Bits of one input word: what the game's keyboard and joystick reads showed.
+enum {
+  REC_ESCAPE = 1 << 0,
+  REC_SPACE = 1 << 1,
+  REC_LEFT = 1 << 2,
+  REC_RIGHT = 1 << 3,
+  REC_UP = 1 << 4,
+  REC_DOWN = 1 << 5,
+  REC_FIRE = 1 << 6,      // left Ctrl
+  REC_BOMB = 1 << 7,      // Tab
+  REC_WARP = 1 << 8,      // Insert
+  REC_JOY_LEFT = 1 << 9,  // joystick x below 0
+  REC_JOY_RIGHT = 1 << 10,
+  REC_JOY_UP = 1 << 11,  // joystick y below 0
+  REC_JOY_DOWN = 1 << 12,
+  REC_BUTTON0 = 1 << 13,  // buttons 0..3 in bits 13..16
+  REC_ALL_BITS = (1 << 17) - 1,
+};
+
+enum { RECORDING_OFF = 0, RECORDING_WRITE = 1, RECORDING_PLAY = 2 };
+
+struct RECORDING_TYP {
+  int skill;                             // 0..3, the preset of F2..F5
+  int width, height;                     // the display mode the game was played in
+  uint32_t seed;                         // rand() is seeded with it as the game starts
+  int inputs;                            // input words held, 0..RECORDING_MAX_INPUTS
+  uint32_t input[RECORDING_MAX_INPUTS];  // one per keyboard read of the game
+};
+
+// The recording being written or played, what is done with it, and how many
+// input words this game has written or played so far (word 0 is the read
+// before the first frame, word k the read of frame k).
+extern RECORDING_TYP recording;
+extern int recording_mode;
+extern int recording_position;
+
+// Reads a recording from `size` bytes (little-endian: "VRCG", version 2 bytes,
+// skill, 0, width 2, height 2, seed 4, count 4, then count words of 4 bytes).
+// Returns 1 and fills *out; returns 0 and sets *why to a short reason when the
+// bytes are not a whole, valid recording of this version. Never reads past
+// data + size.
+int Recording_Parse(const uint8_t* data, size_t size, RECORDING_TYP* out, const char** why);
+
+// The file form of *rec into bytes (capacity at least RECORDING_HEADER_BYTES
+// + 4 * rec->inputs); returns the byte count.
+size_t Recording_Serialize(const RECORDING_TYP* rec, uint8_t* bytes, size_t capacity);
+
+// Called by main before the window opens. --play: loads and checks the file;
+// returns 0 after printing why on standard error when it cannot be played.
+// --record: remembers the path; the file is written when the game ends.
+// Returns 1 when the program may go on.
+int Recording_Setup(const char* record_file, const char* play_file);
+
+// Called by WinMain before the title loop: during playback, switches to the
+// recording's display mode and applies its skill; returns 1 when a recorded
+// game is to start at once (the title is skipped), else 0.
+int Playback_Start_Game();
+
+// Called by WinMain as a game starts, before its field is made: seeds rand()
+// from the recording, or with a new seed that the recording keeps.
+void Recording_Begin_Game();
+
+// Called by the frame loop after each of its keyboard (and joystick) reads.
+// Writing: appends what the game now sees. Playing: puts the recorded input
+// in keyboard_state and joy_state and returns 1; returns 0 when the game is
+// to end now (the recording is over, or a key was pressed).
+int Recording_Frame_Input();
+
+// Called by WinMain when a game has ended. Writing: saves the file (written
+// beside it and renamed over it; a failure is reported on standard error)
+// and stops recording. Returns 1 after a playback, which then ends the
+// program (quit is set) without counting the score; else 0.
+int Recording_End_Game();

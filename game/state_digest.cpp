@@ -1,0 +1,151 @@
+// The state digest: each group hashes its fields in a fixed order; floats by
+// their bits, so any change of a result shows.
+#include "game/state_digest.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "game/state.h"
+
+const char* const digest_group_names[DIGEST_GROUPS] = {"rocks",   "ship",     "bullets", "bombs",
+                                                       "effects", "progress", "random"};
+
+namespace {
+
+struct Hash {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; i++) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  void Int(int v) { Bytes(&v, sizeof v); }
+  void Float(float v) { Bytes(&v, sizeof v); }
+  void Double(double v) { Bytes(&v, sizeof v); }
+};
+
+// What of a sprite record moves in the simulation (not its frames).
+void Bob(Hash* h, const BOB_TYP& b) {
+  h->Int(b.state);
+  h->Float(b.x);
+  h->Float(b.y);
+  h->Float(b.xv);
+  h->Float(b.yv);
+  h->Int(b.curr_frame);
+  h->Int(b.anim_counter);
+  h->Int(b.anim_index);
+  h->Int(b.anim_count_max);
+}
+
+void Rocks(Hash* h, const BOB_TYP* pool, const int* hp, int count) {
+  h->Int(count);
+  for (int i = 0; i < count; i++) {
+    Bob(h, pool[i]);
+    h->Int(hp[i]);
+  }
+}
+
+// Live entries by slot; free slots count only as free.
+void Effect_Pool(Hash* h, const BOB_TYP* pool, int count) {
+  for (int i = 0; i < count; i++) {
+    h->Int(pool[i].state);
+    if (pool[i].state) Bob(h, pool[i]);
+  }
+}
+
+// rand() keeps its position in a state that initstate and setstate hand
+// back: switching to a scratch state and straight back leaves the sequence
+// where it was, and the handed-back state (its first word records the
+// position) can be read in between.
+void Random_State(Hash* h) {
+  static char scratch[128];
+  enum { STATE_BYTES = 128 };  // the default generator's state
+  char* state = initstate(1, scratch, sizeof scratch);
+  if (state) {
+    h->Bytes(state, STATE_BYTES);
+    setstate(state);
+  }
+}
+
+}  // namespace
+
+void Digest_State(STATE_DIGEST_TYP* out) {
+  Hash rocks, ship, bullets, bombs, effects, progress, random;
+
+  Rocks(&rocks, bigrocks, rockhp.big, numberofbigrocks);
+  Rocks(&rocks, mediumrocks, rockhp.medium, numberofmediumrocks);
+  Rocks(&rocks, smallrocks, rockhp.small, numberofsmallrocks);
+
+  Bob(&ship, corvane);
+  ship.Int(playerdead);
+  Bob(&ship, warp);
+
+  bullets.Int(numberofbullets);
+  for (const BulletStruct& b : bullet) {
+    bullets.Int(b.state);
+    if (!b.state) continue;
+    bullets.Float(b.x);
+    bullets.Float(b.y);
+    bullets.Float(b.xv);
+    bullets.Float(b.yv);
+    bullets.Int(b.lifetime);
+    bullets.Int(b.color);
+  }
+
+  bombs.Int(numberofbombs);
+  for (int j = 0; j < MAX_BOMBS; j++) {
+    bombs.Int(bomb[j].state);
+    if (!bomb[j].state) continue;
+    Bob(&bombs, bomb[j]);
+    bombs.Int(proxtime[j]);
+  }
+
+  Effect_Pool(&effects, exhaust, MAX_EXHAUST);
+  Effect_Pool(&effects, bulletflash, MAX_BULLETFLASH);
+  Effect_Pool(&effects, explode1, MAX_EXPLODE1);
+  Effect_Pool(&effects, explode2, MAX_EXPLODE2);
+  Effect_Pool(&effects, damage, MAX_DAMAGE);
+  effects.Int(BulletflashQueueCounter);
+  effects.Int(Explode1QueueCounter);
+  effects.Int(Explode2QueueCounter);
+  effects.Int(DamageQueueCounter);
+  effects.Int(numberofstars);
+  for (int i = 0; i < numberofstars && i < MAX_STARS; i++) {
+    effects.Float(stars[i].x);
+    effects.Float(stars[i].y);
+  }
+  Bob(&effects, shield1);
+  Bob(&effects, shield2);
+
+  const int values[] = {score,
+                        energy,
+                        lives,
+                        level,
+                        bullettimer,
+                        bombtimer,
+                        skilllevel,
+                        thrustsoundplaying,
+                        width,
+                        height,
+                        STARTING_ROCKS,
+                        BIG_ROCK_HP,
+                        MEDIUM_ROCK_HP,
+                        SMALL_ROCK_HP,
+                        BIG_ROCK_BASE_SPEED,
+                        MEDIUM_ROCK_BASE_SPEED,
+                        SMALL_ROCK_BASE_SPEED,
+                        BIG_ROCK_BREAK,
+                        MEDIUM_ROCK_BREAK,
+                        MAX_ENERGY,
+                        CHARGE_RATE,
+                        BIG_ROCK_POINTS,
+                        MEDIUM_ROCK_POINTS,
+                        SMALL_ROCK_POINTS};
+  for (int v : values) progress.Int(v);
+  progress.Double(CORVANE_MASS);
+  progress.Double(CRASH_DAMAGE);
+
+  Random_State(&random);
+
+  const Hash* groups[DIGEST_GROUPS] = {&rocks, &ship, &bullets, &bombs, &effects, &progress, &random};
+  for (int g = 0; g < DIGEST_GROUPS; g++) out->group[g] = groups[g]->h;
+}
