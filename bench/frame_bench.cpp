@@ -29,6 +29,7 @@
 #include "bench/bench_figures.h"
 #include "bench/bench_game_start.h"
 #include "engine/input/input_devices.h"
+#include "game/frame_steps.h"
 #include "game/game.h"
 #include "game/state.h"
 #include "platform/headless/headless.h"
@@ -52,39 +53,24 @@ int Live(const BOB_TYP* pool, int count) {
 
 // In a field this dense most shots and bombs find a rock within a few
 // frames, so the held keys alone keep only about half of each pool out. The
-// hook sends out the rest, spread over the ship's facings, leaving one free
-// slot of each pool for the frame's own shot and launch.
+// hook sends out the rest with the frame loop's own launch steps, spread over
+// the ship's facings, leaving one free slot of each pool for the frame's own
+// shot and launch.
 void Top_Up_Bullets_And_Bombs() {
   int flying = 0;
   for (const BulletStruct& b : bullet) flying += b.state == 1;
   for (int k = 0; k < MAX_BULLETS && flying < MAX_BULLETS - 1; ++k) {
     BulletStruct* b = &bullet[k];
     if (b->state == 1) continue;
-    const int f = k * NUM_FACINGS / MAX_BULLETS;
-    b->x = cos_ship_projection_table[f];
-    b->y = -sin_ship_projection_table[f];
-    b->xv = corvane.xv + cos_bullet_projection_table[f];
-    b->yv = corvane.yv - sin_bullet_projection_table[f];
-    b->lifetime = 0;
-    b->state = 1;
-    b->color = 207;
+    Launch_Bullet(b, k * NUM_FACINGS / MAX_BULLETS);
     ++flying;
   }
   numberofbullets = flying;
   int out = 0;
   for (const BOB_TYP& b : bomb) out += b.state != 0;
   for (int j = 0; j < MAX_BOMBS && out < MAX_BOMBS - 1; ++j) {
-    BOB_TYP* b = &bomb[j];
-    if (b->state != 0) continue;
-    const int f = j * NUM_FACINGS / MAX_BOMBS;
-    proxtime[j] = 0;
-    b->state = 1;
-    b->x = cos_ship_projection_table[f];
-    b->y = -sin_ship_projection_table[f];
-    b->xv = corvane.xv + cos_bomb_projection_table[f];
-    b->yv = corvane.yv - sin_bomb_projection_table[f];
-    b->anim_index = 0;
-    b->curr_frame = 0;
+    if (bomb[j].state != 0) continue;
+    Launch_Bomb(j, j * NUM_FACINGS / MAX_BOMBS);
     ++out;
   }
   numberofbombs = out;

@@ -1,0 +1,55 @@
+// The steps of one game frame, in the order the frame loop runs them. They
+// read the input records that this frame's reads filled, and the state in
+// game/state.h. Benchmarks call the launch helpers to fill the pools the way
+// firing does.
+#pragma once
+
+#include "game/state.h"
+
+// Back to the first slot of the bullet, bomb and exhaust rings; Game_Main
+// calls it as each game's frames begin.
+void Reset_Frame_Rings();
+
+// Handles one pending window message; returns 0 when it was the quit message.
+int Pump_Message_Step();
+// Reads the keyboard, and the joystick when there is one, then lets a
+// recording keep or replace what was read; returns 0 when a played-back game
+// is to end now.
+int Read_Input_Step();
+// An empty field earns a spare ship and the next level (also while the ship
+// is lost), with the level-clear sound.
+void Level_Clear_Step();
+// While the ship is lost: Space or button 3 brings the next ship, or ends the
+// game after the last one. Returns 1 when the game ends now (the frame is
+// then neither drawn nor shown).
+int Lost_Ship_Step();
+// Counts down the shot and bomb timers and recharges the energy by
+// CHARGE_RATE up to MAX_ENERGY.
+void Recharge_Step();
+// One facing clockwise (right) or anticlockwise (left); right wins.
+void Turn_Step();
+// Forward or backward by the facing's acceleration (forward wins), capped at
+// the top speed, with two exhaust puffs and the engine sound looping; the
+// sound stops when neither is held.
+void Thrust_Step();
+// Fire held, the shot timer run down, 45 energy and a free bullet: one shot
+// from the nose in the ship's facing, with its sound.
+void Fire_Step();
+// Bomb held, the bomb timer run down, 340 energy and a free bomb: a bomb
+// from the nose, the ship kicked back, the next shot delayed, with its sound.
+void Bomb_Step();
+// Warp held with full energy: the next level at once, energy 1, the warp
+// flash; no spare ship.
+void Warp_Step();
+// Every drawer of the frame in its fixed order, moving the field, the shots,
+// the bombs and the effects as they draw.
+void Draw_Step();
+// The flip, then the wait that paces the game at 30 ms per frame.
+void Show_Step();
+
+// A bullet in *shot leaving the ship's nose in facing f (0..NUM_FACINGS-1)
+// with the ship's velocity added; flying, lifetime 0, first colour.
+void Launch_Bullet(BulletStruct* shot, int f);
+// Bomb `slot` (0..MAX_BOMBS-1) leaving the nose in facing f with the ship's
+// velocity added, unarmed, age and frame 0.
+void Launch_Bomb(int slot, int f);
