@@ -1,7 +1,6 @@
 // Bombs, once per frame after the rock field: flying bombs age, count down
 // their fuses, move and are drawn; a bomb that the rock pass set off blasts
 // the ship and every rock within reach, on screen or not.
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -43,11 +42,12 @@ void Blast_Ship(float bx, float by) {
   Damage_Player((int)Spread(strength, t));
 }
 
-// The rocks of one class. Only slots below `limit` are blasted; after a
-// destruction slot i is visited again when `always_revisit` is set or the
-// count differs from `limit`, so fragments appended by this frame's blasts
-// are normally spared.
-void Blast_Rocks(int rock_class, float bx, float by, int limit, bool always_revisit, BlastSounds* sounds) {
+// The rocks of one class. Only slots below `limit`, the class's count as
+// Draw_Bombs began, are blasted; after a destruction slot i is visited again
+// when the count now differs from `limit`, so fragments appended by this
+// frame's blasts are normally spared. (The first class gains no fragments,
+// so its count only falls and every refilled slot is visited again.)
+void Blast_Rocks(int rock_class, float bx, float by, int limit, BlastSounds* sounds) {
   const RockClassInfo& c = rock_classes[rock_class];
   const double reach = c.margin + 60, edge = c.margin;
   for (int i = 0; i < limit && i < *c.count;) {
@@ -64,20 +64,20 @@ void Blast_Rocks(int rock_class, float bx, float by, int limit, bool always_revi
       c.hp[i] = (int)(c.hp[i] - value);
       if (c.hp[i] > 0) {
         if (!sounds->damaged) {
-          Play_Sound(explode0_id, 0, 0, 0, 0);
+          Play_Sound(sound_ids[SOUND_EXPLODE0], 0, 0, 0, 0);
           sounds->damaged = true;
         }
       } else {
         const float x = rock.x, y = rock.y, xv = rock.xv, yv = rock.yv;
-        if (rock_class != BIG_ROCK) Start_Damage(x, y, xv, yv);
+        if (c.spark_when_shot) Start_Damage(x, y, xv, yv);
         Break_Up_Rock(rock_class, x, y);
         c.remove(i);
         score += *c.points;
         if (!sounds->destroyed) {
-          Play_Sound(explode1_id, 0, 0, 0, 0);
+          Play_Sound(sound_ids[SOUND_EXPLODE1], 0, 0, 0, 0);
           sounds->destroyed = true;
         }
-        if (always_revisit || *c.count != limit) continue;
+        if (*c.count != limit) continue;
       }
     }
     i++;
@@ -107,13 +107,12 @@ void Fly_Bomb(int j) {
   }
 }
 
-void Blast(int j, int medium_at_entry, int small_at_entry, BlastSounds* sounds) {
+void Blast(int j, const int at_entry[ROCK_CLASSES], BlastSounds* sounds) {
   BOB_TYP& b = bomb[j];
   const float x = b.x, y = b.y;
   Blast_Ship(x, y);
-  Blast_Rocks(BIG_ROCK, x, y, INT_MAX, true, sounds);
-  Blast_Rocks(MEDIUM_ROCK, x, y, medium_at_entry, false, sounds);
-  Blast_Rocks(SMALL_ROCK, x, y, small_at_entry, false, sounds);
+  for (int rock_class = 0; rock_class < ROCK_CLASSES; rock_class++)
+    Blast_Rocks(rock_class, x, y, at_entry[rock_class], sounds);
   b.state = 0;
   numberofbombs--;
 }
@@ -121,13 +120,14 @@ void Blast(int j, int medium_at_entry, int small_at_entry, BlastSounds* sounds) 
 }  // namespace
 
 void Draw_Bombs() {
-  const int medium_at_entry = numberofmediumrocks;
-  const int small_at_entry = numberofsmallrocks;
+  int at_entry[ROCK_CLASSES];
+  for (int rock_class = 0; rock_class < ROCK_CLASSES; rock_class++)
+    at_entry[rock_class] = *rock_classes[rock_class].count;
   BlastSounds sounds = {false, false};
   for (int j = 0; j < MAX_BOMBS; j++) {
     if (bomb[j].state == 1)
       Fly_Bomb(j);
     else if (bomb[j].state == 2)
-      Blast(j, medium_at_entry, small_at_entry, &sounds);
+      Blast(j, at_entry, &sounds);
   }
 }

@@ -97,7 +97,7 @@ int Read_Input_Step() {
 void Level_Clear_Step() {
   if (numberofsmallrocks == 0 && numberofmediumrocks == 0 && numberofbigrocks == 0) {
     ++lives;
-    Play_Sound(excellent_id, 0, 0, 0, 0);
+    Play_Sound(sound_ids[SOUND_EXCELLENT], 0, 0, 0, 0);
     Start_Level(level);
     ++level;
   }
@@ -143,11 +143,11 @@ void Thrust_Step() {
     Limit_Speed();
     Puff_Exhaust(f);
     if (thrustsoundplaying == 0) {
-      Play_Sound(rev_id, DSBPLAY_LOOPING, 0, 0, 0);
+      Play_Sound(sound_ids[SOUND_REV], DSBPLAY_LOOPING, 0, 0, 0);
       thrustsoundplaying = 1;
     }
   } else if (thrustsoundplaying == 1) {
-    Stop_Sound(rev_id);
+    Stop_Sound(sound_ids[SOUND_REV]);
     thrustsoundplaying = 0;
   }
 }
@@ -170,7 +170,7 @@ void Fire_Step() {
     bullettimer = kFramesBetweenShots;
     ++numberofbullets;
     if (++BulletQueueCounter == MAX_BULLETS) BulletQueueCounter = 0;
-    Play_Sound(gun3_id, 0, 0, 0, 0);
+    Play_Sound(sound_ids[SOUND_GUN3], 0, 0, 0, 0);
   }
 }
 
@@ -198,7 +198,7 @@ void Bomb_Step() {
     Limit_Speed();
     Launch_Bomb(BombQueueCounter, f);
     if (++BombQueueCounter == MAX_BOMBS) BombQueueCounter = 0;
-    Play_Sound(bomb2_id, 0, 0, 0, 0);
+    Play_Sound(sound_ids[SOUND_BOMB2], 0, 0, 0, 0);
   }
 }
 

@@ -8,14 +8,12 @@
 #include "engine/sprites/bitmap_images.h"
 #include "engine/sprites/blitter_objects.h"
 #include "game/game.h"
+#include "game/rock_classes.h"
 #include "game/state.h"
 
 namespace {
 
 constexpr unsigned char kRadarFrameColor = 255;
-constexpr unsigned char kBigRockColor = 46;
-constexpr unsigned char kMediumRockColor = 169;
-constexpr unsigned char kSmallRockColor = 134;
 constexpr unsigned char kShipColor = 109;
 
 constexpr int kFullColor = 184;
@@ -45,9 +43,7 @@ void Draw_Radar() {
     Draw_Line(far_x, near_y, far_x, far_y, kRadarFrameColor, pixels, pitch);
     Draw_Line(far_x, far_y, near_x, far_y, kRadarFrameColor, pixels, pitch);
     Draw_Line(near_x, far_y, near_x, near_y, kRadarFrameColor, pixels, pitch);
-    Plot_Rocks(bigrocks, numberofbigrocks, kBigRockColor, pixels, pitch);
-    Plot_Rocks(mediumrocks, numberofmediumrocks, kMediumRockColor, pixels, pitch);
-    Plot_Rocks(smallrocks, numberofsmallrocks, kSmallRockColor, pixels, pitch);
+    for (const RockClassInfo& c : rock_classes) Plot_Rocks(c.rocks, *c.count, c.radar_color, pixels, pitch);
     pixels[(height - 110) * pitch + (width - 110)] = kShipColor;
   }
   DD_Unlock_Back_Surface();

@@ -4,6 +4,7 @@
 
 #include "engine/sprites/blitter_objects.h"
 #include "game/game.h"
+#include "game/rock_classes.h"
 #include "game/state.h"
 #include "platform/window.h"
 
@@ -24,41 +25,28 @@ void Random_Velocity(BOB_TYP* rock, int bound) {
   Set_Vel_BOB(rock, xv, yv);
 }
 
-// One rock of a new level: never inside the 600 x 600 square around the
+// Rock i of a new level: never inside the 600 x 600 square around the
 // ship, so a level never opens with a crash.
-void Place_Level_Rock(BOB_TYP* rock, int* hp, int anim_range, int anim_base, int speed, int base_hp) {
-  Set_Anim_Speed_BOB(rock, rand() % anim_range + anim_base);
-  Random_Velocity(rock, speed);
+void Place_Level_Rock(const RockClassInfo& c, int i) {
+  BOB_TYP* rock = &c.rocks[i];
+  Set_Anim_Speed_BOB(rock, rand() % c.anim_range + c.level_anim_base);
+  Random_Velocity(rock, *c.base_speed);
   int x, y;
   do {
     x = 1000 - rand() % 2000;
     y = 1000 - rand() % 2000;
   } while (abs(x) < 300 && abs(y) < 300);
-  *hp = Rock_Hit_Points(base_hp);
+  c.hp[i] = Rock_Hit_Points(*c.base_hp);
   Set_Pos_BOB(rock, (float)x, (float)y);
 }
 
-// A fragment joins the end of its pool at (x, y); a full pool drops it.
-void Append_Fragment(BOB_TYP* pool, int* hp, int* count, int capacity, int anim_range, int speed, int base_hp,
-                     float x, float y) {
-  if (*count >= capacity) return;
-  const int n = *count;
-  Set_Anim_Speed_BOB(&pool[n], rand() % anim_range + 2);
-  Random_Velocity(&pool[n], speed);
-  hp[n] = Rock_Hit_Points(base_hp);
-  Set_Pos_BOB(&pool[n], x, y);
-  ++*count;
-}
-
-// Rock values for the display width; 640, and any width the table does not
-// know, get the last row.
-int Points_Base(int screen_width, int rock_class) {
-  static const int kWidths[4] = {1600, 1280, 1024, 800};
-  static const int kBase[5][3] = {{10, 20, 40}, {12, 24, 48}, {15, 30, 60}, {25, 50, 100}, {40, 80, 160}};
-  int row = 4;
-  for (int r = 0; r < 4; r++)
-    if (screen_width == kWidths[r]) row = r;
-  return kBase[row][rock_class];
+// The entry of points_by_width for the display width; 640, and any width
+// the table does not know, get the last one.
+int Points_Column(int screen_width) {
+  int column = ROCK_POINT_WIDTHS;
+  for (int w = 0; w < ROCK_POINT_WIDTHS; w++)
+    if (screen_width == rock_point_widths[w]) column = w;
+  return column;
 }
 
 }  // namespace
@@ -74,9 +62,8 @@ void Place_Initial_Images() {
   // The smaller the screen, the more a rock is worth; skill multiplies it.
   static const int kSkillFactor[4] = {1, 3, 9, 18};
   int factor = (skilllevel >= 0 && skilllevel <= 2) ? kSkillFactor[skilllevel] : kSkillFactor[3];
-  BIG_ROCK_POINTS = Points_Base(width, 0) * factor;
-  MEDIUM_ROCK_POINTS = Points_Base(width, 1) * factor;
-  SMALL_ROCK_POINTS = Points_Base(width, 2) * factor;
+  const int column = Points_Column(width);
+  for (const RockClassInfo& c : rock_classes) *c.points = c.points_by_width[column] * factor;
 
   energybara.x = halfwidth - energybara.width / 2;
   energybarb.x = halfwidth - energybarb.width / 2;
@@ -118,27 +105,30 @@ void Place_Initial_Images() {
 }
 
 void Start_Level(int level) {
-  numberofbigrocks = level + STARTING_ROCKS;
-  if (numberofbigrocks >= MAX_BIG_ROCKS) numberofbigrocks = MAX_BIG_ROCKS;
-  numberofmediumrocks = 2 * level + STARTING_ROCKS;
-  if (numberofmediumrocks >= MAX_MEDIUM_ROCKS) numberofmediumrocks = MAX_MEDIUM_ROCKS;
-  numberofsmallrocks = 4 * level + STARTING_ROCKS;
-  if (numberofsmallrocks >= MAX_SMALL_ROCKS) numberofsmallrocks = MAX_SMALL_ROCKS;
+  for (const RockClassInfo& c : rock_classes) {
+    *c.count = c.level_factor * level + STARTING_ROCKS;
+    if (*c.count >= c.capacity) *c.count = c.capacity;
+  }
+  // Class by class, each rock's draws together: the order decides the field.
+  for (const RockClassInfo& c : rock_classes)
+    for (int i = 0; i < *c.count; i++) Place_Level_Rock(c, i);
+}
 
-  for (int i = 0; i < numberofbigrocks; i++)
-    Place_Level_Rock(&bigrocks[i], &rockhp.big[i], 4, 2, BIG_ROCK_BASE_SPEED, BIG_ROCK_HP);
-  for (int i = 0; i < numberofmediumrocks; i++)
-    Place_Level_Rock(&mediumrocks[i], &rockhp.medium[i], 4, 1, MEDIUM_ROCK_BASE_SPEED, MEDIUM_ROCK_HP);
-  for (int i = 0; i < numberofsmallrocks; i++)
-    Place_Level_Rock(&smallrocks[i], &rockhp.small[i], 3, 1, SMALL_ROCK_BASE_SPEED, SMALL_ROCK_HP);
+void Append_Rock(int rock_class, float x, float y) {
+  const RockClassInfo& c = rock_classes[rock_class];
+  if (*c.count >= c.capacity) return;
+  const int n = *c.count;
+  Set_Anim_Speed_BOB(&c.rocks[n], rand() % c.anim_range + c.fragment_anim_base);
+  Random_Velocity(&c.rocks[n], *c.base_speed);
+  c.hp[n] = Rock_Hit_Points(*c.base_hp);
+  Set_Pos_BOB(&c.rocks[n], x, y);
+  ++*c.count;
 }
 
 void Create_Medium_Rock(float x, float y) {
-  Append_Fragment(mediumrocks, rockhp.medium, &numberofmediumrocks, MAX_MEDIUM_ROCKS, 4,
-                  MEDIUM_ROCK_BASE_SPEED, MEDIUM_ROCK_HP, x, y);
+  Append_Rock(MEDIUM_ROCK, x, y);
 }
 
 void Create_Small_Rock(float x, float y) {
-  Append_Fragment(smallrocks, rockhp.small, &numberofsmallrocks, MAX_SMALL_ROCKS, 3, SMALL_ROCK_BASE_SPEED,
-                  SMALL_ROCK_HP, x, y);
+  Append_Rock(SMALL_ROCK, x, y);
 }

@@ -11,14 +11,6 @@
 #include "game/rock_classes.h"
 #include "game/state.h"
 
-const RockClassInfo rock_classes[ROCK_CLASSES] = {
-    {bigrocks, &numberofbigrocks, rockhp.big, 32, 31, 31, &BIG_ROCK_POINTS, 40, 2700.0, Remove_Big_Rock},
-    {mediumrocks, &numberofmediumrocks, rockhp.medium, 16, 16, 15, &MEDIUM_ROCK_POINTS, 24, 800.0,
-     Remove_Medium_Rock},
-    {smallrocks, &numberofsmallrocks, rockhp.small, 8, 8, 7, &SMALL_ROCK_POINTS, 16, 100.0,
-     Remove_Small_Rock},
-};
-
 namespace {
 
 // The last live rock fills the hole, so the live rocks stay in 0 .. n - 1.
@@ -35,10 +27,10 @@ void Destroy_By_Shot(int rock_class, int i) {
   const BOB_TYP& rock = c.rocks[i];
   float x = rock.x, y = rock.y, xv = rock.xv, yv = rock.yv;
   Break_Up_Rock(rock_class, x, y);
-  if (rock_class != BIG_ROCK) Start_Damage(x, y, xv, yv);
+  if (c.spark_when_shot) Start_Damage(x, y, xv, yv);
   c.remove(i);
   score += *c.points;
-  Play_Sound(explode1_id, 0, 0, 0, 0);
+  Play_Sound(sound_ids[SOUND_EXPLODE1], 0, 0, 0, 0);
 }
 
 // Returns true when a bullet destroyed the rock (it has been removed); the
@@ -119,11 +111,9 @@ void Rock_Pass(int rock_class) {
 }  // namespace
 
 void Break_Up_Rock(int rock_class, float x, float y) {
-  if (rock_class == BIG_ROCK) {
-    for (int f = 0; f < BIG_ROCK_BREAK; f++) Create_Medium_Rock(x, y);
-  } else if (rock_class == MEDIUM_ROCK) {
-    for (int f = 0; f < MEDIUM_ROCK_BREAK; f++) Create_Small_Rock(x, y);
-  }
+  const RockClassInfo& c = rock_classes[rock_class];
+  if (c.fragment_class < 0) return;
+  for (int f = 0; f < *c.fragments; f++) Append_Rock(c.fragment_class, x, y);
 }
 
 void Remove_Big_Rock(int i) {
@@ -137,9 +127,8 @@ void Remove_Small_Rock(int i) {
 }
 
 void Move_Rocks() {
-  // Big first: its fragments are moved and drawn in the medium pass of the
-  // same frame, and those of the medium pass in the small pass.
-  Rock_Pass(BIG_ROCK);
-  Rock_Pass(MEDIUM_ROCK);
-  Rock_Pass(SMALL_ROCK);
+  // In the order of the rows: the fragments of the big pass are moved and
+  // drawn in the medium pass of the same frame, and those of the medium pass
+  // in the small pass.
+  for (int rock_class = 0; rock_class < ROCK_CLASSES; rock_class++) Rock_Pass(rock_class);
 }

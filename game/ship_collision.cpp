@@ -56,7 +56,7 @@ int Ship_Collision_Step(int rock_class, int i) {
     // A rock broken by the ship earns nothing and makes no sound.
     const float x = rock.x, y = rock.y, xv = rock.xv, yv = rock.yv;
     Break_Up_Rock(rock_class, x, y);
-    if (rock_class == SMALL_ROCK) Start_Damage(x, y, xv, yv);
+    if (c.spark_when_crashed) Start_Damage(x, y, xv, yv);
     c.remove(i);
     return 1;
   }

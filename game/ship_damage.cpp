@@ -27,10 +27,10 @@ void Damage_Player(int dmg) {
   playerdead = 1;
   Ready_New_Ship();
   if (thrustsoundplaying) {
-    Stop_Sound(rev_id);
+    Stop_Sound(sound_ids[SOUND_REV]);
     thrustsoundplaying = 0;
   }
-  Play_Sound(explode2_id, 0, 0, 0, 0);
+  Play_Sound(sound_ids[SOUND_EXPLODE2], 0, 0, 0, 0);
   if (lives == -1) {
     // Game over: the score moves from the top to the middle of the screen.
     for (BITMAP_IMAGE_TYP& digit : numbers) digit.y = halfheight - 25;

@@ -2,6 +2,7 @@
 // scores, the display, every sprite pool and picture, and the direction
 // tables. Any failure it tests ends the program with a message of its own,
 // except a display that will not start, which ends it silently.
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -12,7 +13,9 @@
 #include "engine/sprites/bitmap_images.h"
 #include "engine/sprites/blitter_objects.h"
 #include "engine/sprites/bmp_loader.h"
+#include "game/data_files.h"
 #include "game/game.h"
+#include "game/rock_classes.h"
 #include "game/state.h"
 
 namespace {
@@ -20,112 +23,86 @@ namespace {
 enum { BOB_ATTR_GAME = BOB_ATTR_VISIBLE | BOB_ATTR_MULTI_FRAME, BOB_MEMORY = DDSCAPS_SYSTEMMEMORY };
 enum { SOUND_CONTROLS = 224 };  // frequency, pan and volume controls
 
-struct SoundLoad {
-  const char* file;
-  int* id;
-  const char* message;
-};
-
-const SoundLoad kSounds[] = {
-    {"bomb2.wav", &bomb2_id, "Failed to load bomb2.wav"},
-    {"explode0.wav", &explode0_id, "Failed to load explode0.wav"},
-    {"explode1.wav", &explode1_id, "Failed to load explode1.wav"},
-    {"explode2.wav", &explode2_id, "Failed to load explode2.wav"},
-    {"gun3.wav", &gun3_id, "Failed to load gun3.wav"},
-    {"rev.wav", &rev_id, "Failed to load rev.wav"},
-    {"excellnt.wav", &excellent_id, "Failed to load excellnt.wav"},
-};
-
 enum SheetSetting { NOTHING_AFTER, STATE_OFF, SHIELD_ROW };
 
-// One sheet of equal cells: slot 0 of `pool` is made from it and copied into
-// the other `slots` - 1, so the whole pool shares one set of frames.
+// One sheet of equal cells (its file and grid in data_sheets): slot 0 of
+// `pool` is made from it and copied into the other `slots` - 1, so the whole
+// pool shares one set of frames.
 struct SheetLoad {
-  const char* file;
+  int sheet;  // SHEET_*
   BOB_TYP* pool;
   int slots;
-  int frame_width, frame_height, frames, columns;
   SheetSetting setting;
   const char* load_message;
   const char* create_message;
   const char* frame_message;  // null: a frame that fails to load is not fatal
 };
 
-const SheetLoad kSheets[] = {
-    {"corvane.bmp", &corvane, 1, 36, 36, 40, 10, NOTHING_AFTER,
-     "Function Load_Bitmap_File Failure when loading corvane.bmp",
+// Read before the rock classes' sheets.
+const SheetLoad kShipSheets[] = {
+    {SHEET_CORVANE, &corvane, 1, NOTHING_AFTER, "Function Load_Bitmap_File Failure when loading corvane.bmp",
      "Function Create_BOB failure when creating Corvane", "Function Load_Frame_BOB failure with the corvane"},
-    {"warp.bmp", &warp, 1, 48, 48, 16, 6, NOTHING_AFTER,
-     "Function Load_Bitmap_File Failure when loading warp.bmp",
+    {SHEET_WARP, &warp, 1, NOTHING_AFTER, "Function Load_Bitmap_File Failure when loading warp.bmp",
      "Function Create_BOB failure when creating Warp", "Function Load_Frame_BOB failure with the warp"},
-    {"rocka.bmp", bigrocks, MAX_BIG_ROCKS, 64, 64, 30, 10, NOTHING_AFTER,
-     "Function Load_Bitmap_File Failure when loading rocka.bmp",
-     "Function Create_BOB failure when creating big rock (rocka.bmp)", nullptr},
-    {"rockb.bmp", mediumrocks, MAX_MEDIUM_ROCKS, 32, 32, 30, 10, NOTHING_AFTER,
-     "Function Load_Bitmap_File Failure when loading rockb.bmp",
-     "Function Create_BOB failure when creating medium rock (rockb.bmp)", nullptr},
-    {"rockc.bmp", smallrocks, MAX_SMALL_ROCKS, 16, 16, 30, 15, NOTHING_AFTER,
-     "Function Load_Bitmap_File Failure when loading rockc.bmp",
-     "Function Create_BOB failure when creating small rock (rockc.bmp)", nullptr},
-    {"exhaust.bmp", exhaust, MAX_EXHAUST, 16, 16, 19, 19, STATE_OFF,
+};
+
+// Read after them.
+const SheetLoad kEffectSheets[] = {
+    {SHEET_EXHAUST, exhaust, MAX_EXHAUST, STATE_OFF,
      "Function Load_Bitmap_File Failure when loading exhaust.bmp",
      "Function Create_BOB failure when creating exhaust (exhaust.bmp)", nullptr},
-    {"bulletfl.bmp", bulletflash, MAX_BULLETFLASH, 8, 8, 6, 6, STATE_OFF,
+    {SHEET_BULLETFLASH, bulletflash, MAX_BULLETFLASH, STATE_OFF,
      "Function Load_Bitmap_File Failure when loading bulletflash.bmp",
      "Function Create_BOB failure when creating bulletflash (bulletflash.bmp)", nullptr},
-    {"explode1.bmp", explode1, MAX_EXPLODE1, 48, 48, 34, 6, STATE_OFF,
+    {SHEET_EXPLODE1, explode1, MAX_EXPLODE1, STATE_OFF,
      "Function Load_Bitmap_File Failure when loading explode1.bmp",
      "Function Create_BOB failure when creating explode1 (explode1flash.bmp)", nullptr},
-    {"explode2.bmp", explode2, MAX_EXPLODE2, 80, 80, 44, 4, STATE_OFF,
+    {SHEET_EXPLODE2, explode2, MAX_EXPLODE2, STATE_OFF,
      "Function Load_Bitmap_File Failure when loading explode2.bmp",
      "Function Create_BOB failure when creating explode2 (explode2.bmp)", nullptr},
-    {"vtshield.bmp", &shield1, 1, 16, 16, 10, 10, SHIELD_ROW,
-     "Function Load_Bitmap_File Failure when loading vtshield.bmp",
+    {SHEET_VTSHIELD, &shield1, 1, SHIELD_ROW, "Function Load_Bitmap_File Failure when loading vtshield.bmp",
      "Function Create_BOB failure when creating shield1 (shield1.bmp)", nullptr},
-    {"shield.bmp", &shield2, 1, 16, 16, 10, 10, SHIELD_ROW,
-     "Function Load_Bitmap_File Failure when loading shield.bmp",
+    {SHEET_SHIELD, &shield2, 1, SHIELD_ROW, "Function Load_Bitmap_File Failure when loading shield.bmp",
      "Function Create_BOB failure when creating shield2 (shield2.bmp)", nullptr},
-    {"damage.bmp", damage, MAX_DAMAGE, 16, 16, 26, 20, STATE_OFF,
-     "Function Load_Bitmap_File Failure when loading damage.bmp",
+    {SHEET_DAMAGE, damage, MAX_DAMAGE, STATE_OFF, "Function Load_Bitmap_File Failure when loading damage.bmp",
      "Function Create_BOB failure when creating damage (damage.bmp)", nullptr},
-    {"bomb.bmp", bomb, MAX_BOMBS, 16, 16, 10, 10, STATE_OFF,
-     "Function Load_Bitmap_File Failure when loading bomb.bmp",
+    {SHEET_BOMB, bomb, MAX_BOMBS, STATE_OFF, "Function Load_Bitmap_File Failure when loading bomb.bmp",
      "Function Create_BOB failure when creating bomb (bomb.bmp)", nullptr},
 };
 
 // A whole file as one picture, at the top-left corner or centred on the screen.
 struct PictureLoad {
-  const char* file;
+  int picture;  // PICTURE_*
   BITMAP_IMAGE_TYP* image;
   int centred;
   const char* load_message;
 };
 
 const PictureLoad kPictures[] = {
-    {"eba.bmp", &energybara, 0, "Function Load_Bitmap_File Failure when loading energybara.bmp"},
-    {"ebb.bmp", &energybarb, 0, "Function Load_Bitmap_File Failure when loading energybarb.bmp"},
-    {"lamer.bmp", &lamer_graphic, 0, "Function Load_Bitmap_File Failure when loading lamer.bmp"},
-    {"dueler.bmp", &dueler_graphic, 0, "Function Load_Bitmap_File Failure when loading dueler.bmp"},
-    {"hunter.bmp", &hunter_graphic, 0, "Function Load_Bitmap_File Failure when loading hunter.bmp"},
-    {"vossar.bmp", &vossar_graphic, 0, "Function Load_Bitmap_File Failure when loading vossar.bmp"},
-    {"dead.bmp", &dead, 1, "Function Load_Bitmap_File Failure when loading dead.bmp"},
-    {"title.bmp", &title, 1, "Function Load_Bitmap_File Failure when loading title.bmp"},
+    {PICTURE_EBA, &energybara, 0, "Function Load_Bitmap_File Failure when loading energybara.bmp"},
+    {PICTURE_EBB, &energybarb, 0, "Function Load_Bitmap_File Failure when loading energybarb.bmp"},
+    {PICTURE_LAMER, &lamer_graphic, 0, "Function Load_Bitmap_File Failure when loading lamer.bmp"},
+    {PICTURE_DUELER, &dueler_graphic, 0, "Function Load_Bitmap_File Failure when loading dueler.bmp"},
+    {PICTURE_HUNTER, &hunter_graphic, 0, "Function Load_Bitmap_File Failure when loading hunter.bmp"},
+    {PICTURE_VOSSAR, &vossar_graphic, 0, "Function Load_Bitmap_File Failure when loading vossar.bmp"},
+    {PICTURE_DEAD, &dead, 1, "Function Load_Bitmap_File Failure when loading dead.bmp"},
+    {PICTURE_TITLE, &title, 1, "Function Load_Bitmap_File Failure when loading title.bmp"},
 };
 
 const char kCreateBitmapMessage[] = "Function Create_BitMap Failure";
 
 void Load_Sheet(const SheetLoad& sheet) {
-  if (!Load_Bitmap_File(&bitmap8bit, sheet.file)) error(sheet.load_message);
+  const DATA_FILE_TYP& file = data_sheets[sheet.sheet];
+  if (!Load_Bitmap_File(&bitmap8bit, file.file)) error(sheet.load_message);
   // The first sheet's colours become the screen's; all artwork shares them.
   if (sheet.pool == &corvane) Set_Palette(bitmap8bit.palette);
 
   BOB_TYP* first = &sheet.pool[0];
-  if (!Create_BOB(first, 0, 0, sheet.frame_width, sheet.frame_height, sheet.frames, BOB_ATTR_GAME,
-                  BOB_MEMORY))
+  if (!Create_BOB(first, 0, 0, file.cell_width, file.cell_height, file.frames, BOB_ATTR_GAME, BOB_MEMORY))
     error(sheet.create_message);
-  for (int i = 0; i < sheet.frames; i++) {
+  for (int i = 0; i < file.frames; i++) {
     int loaded =
-        Load_Frame_BOB(first, &bitmap8bit, i, i % sheet.columns, i / sheet.columns, BITMAP_EXTRACT_MODE_CELL);
+        Load_Frame_BOB(first, &bitmap8bit, i, i % file.columns, i / file.columns, BITMAP_EXTRACT_MODE_CELL);
     if (!loaded && sheet.frame_message) error(sheet.frame_message);
   }
 
@@ -138,8 +115,20 @@ void Load_Sheet(const SheetLoad& sheet) {
   Unload_Bitmap_File(&bitmap8bit);
 }
 
+// A rock class's sheet fills its whole pool; a frame that fails is not fatal.
+void Load_Rock_Sheet(int rock_class) {
+  const RockClassInfo& c = rock_classes[rock_class];
+  static char load[ROCK_CLASSES][96], create[ROCK_CLASSES][96];
+  const char* file = data_sheets[c.sheet].file;
+  std::snprintf(load[rock_class], sizeof load[rock_class],
+                "Function Load_Bitmap_File Failure when loading %s", file);
+  std::snprintf(create[rock_class], sizeof create[rock_class],
+                "Function Create_BOB failure when creating %s rock (%s)", c.name, file);
+  Load_Sheet({c.sheet, c.rocks, c.capacity, NOTHING_AFTER, load[rock_class], create[rock_class], nullptr});
+}
+
 void Load_Picture(const PictureLoad& picture) {
-  if (!Load_Bitmap_File(&bitmap8bit, picture.file)) error(picture.load_message);
+  if (!Load_Bitmap_File(&bitmap8bit, data_pictures[picture.picture].file)) error(picture.load_message);
   int w = bitmap8bit.bitmapinfoheader.biWidth;
   int h = bitmap8bit.bitmapinfoheader.biHeight;
   int x = picture.centred ? halfwidth - w / 2 : 0;
@@ -150,10 +139,11 @@ void Load_Picture(const PictureLoad& picture) {
 }
 
 void Load_Digits() {
-  if (!Load_Bitmap_File(&bitmap8bit, "numbers.bmp"))
+  const DATA_FILE_TYP& digits = data_pictures[PICTURE_NUMBERS];
+  if (!Load_Bitmap_File(&bitmap8bit, digits.file))
     error("Function Load_Bitmap_File Failure when loading numbers.bmp");
-  for (int d = 0; d < 10; d++) {
-    if (!Create_Bitmap(&numbers[d], 0, 0, 16, 24)) error(kCreateBitmapMessage);
+  for (int d = 0; d < digits.frames; d++) {
+    if (!Create_Bitmap(&numbers[d], 0, 0, digits.cell_width, digits.cell_height)) error(kCreateBitmapMessage);
     Load_Image_Bitmap(&numbers[d], &bitmap8bit, d, 0, BITMAP_EXTRACT_MODE_CELL);
   }
   Unload_Bitmap_File(&bitmap8bit);
@@ -179,16 +169,21 @@ int Game_Init() {
 
   Load_Highscores_From_File("hscores.dat");
 
-  for (const SoundLoad& sound : kSounds) {
-    *sound.id = Load_WAV(sound.file, SOUND_CONTROLS);
-    if (*sound.id == -1) error(sound.message);
+  for (int sound = 0; sound < DATA_SOUNDS; sound++) {
+    sound_ids[sound] = Load_WAV(data_sounds[sound], SOUND_CONTROLS);
+    if (sound_ids[sound] == -1) {
+      std::snprintf(buffer, sizeof buffer, "Failed to load %s", data_sounds[sound]);
+      error(buffer);
+    }
   }
 
   srand(static_cast<unsigned>(time(nullptr)));
 
   if (!DD_Init(width, height, 8)) std::exit(0);
 
-  for (const SheetLoad& sheet : kSheets) Load_Sheet(sheet);
+  for (const SheetLoad& sheet : kShipSheets) Load_Sheet(sheet);
+  for (int rock_class = 0; rock_class < ROCK_CLASSES; rock_class++) Load_Rock_Sheet(rock_class);
+  for (const SheetLoad& sheet : kEffectSheets) Load_Sheet(sheet);
 
   Load_Digits();
   for (const PictureLoad& picture : kPictures) Load_Picture(picture);

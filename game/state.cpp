@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/rock_classes.h"
+
 BOB_TYP bigrocks[MAX_BIG_ROCKS];
 BOB_TYP mediumrocks[MAX_MEDIUM_ROCKS];
 BOB_TYP smallrocks[MAX_SMALL_ROCKS];
@@ -56,7 +58,14 @@ int MAX_ENERGY, CHARGE_RATE;
 double CORVANE_MASS, CRASH_DAMAGE;
 int BIG_ROCK_POINTS, MEDIUM_ROCK_POINTS, SMALL_ROCK_POINTS;
 
-int bomb2_id, explode0_id, explode1_id, explode2_id, gun3_id, rev_id, excellent_id;
+int sound_ids[DATA_SOUNDS];
+int& bomb2_id = sound_ids[SOUND_BOMB2];
+int& explode0_id = sound_ids[SOUND_EXPLODE0];
+int& explode1_id = sound_ids[SOUND_EXPLODE1];
+int& explode2_id = sound_ids[SOUND_EXPLODE2];
+int& gun3_id = sound_ids[SOUND_GUN3];
+int& rev_id = sound_ids[SOUND_REV];
+int& excellent_id = sound_ids[SOUND_EXCELLENT];
 
 char buffer[80];
 
@@ -86,22 +95,20 @@ void Build_Direction_Tables() {
 
 namespace {
 
+// What a preset sets besides the rock classes' own tuning, which their rows
+// in game/rock_classes.cpp hold.
 struct SkillPreset {
   int lives, starting_rocks;
-  int big_hp, medium_hp, small_hp;
-  int big_speed, medium_speed, small_speed;
   int max_energy, charge_rate;
   double mass, crash_damage;
-  int big_break, medium_break;
 };
 
-// F2, F3, F4, F5. The medium rocks of F3 are weaker than those of F2, and F5
-// starts without a spare ship.
+// F2, F3, F4, F5. F5 starts without a spare ship.
 const SkillPreset kPresets[4] = {
-    {5, 5, 1000, 850, 350, 4, 4, 5, 2000, 4, 200.0, 1300.0, 2, 2},
-    {3, 10, 1200, 800, 410, 4, 5, 5, 1700, 3, 100.0, 1500.0, 2, 2},
-    {2, 15, 1500, 1060, 534, 4, 6, 6, 1600, 3, 80.0, 1800.0, 2, 3},
-    {0, 20, 2000, 1200, 600, 4, 6, 7, 1500, 3, 50.0, 2100.0, 3, 3},
+    {5, 5, 2000, 4, 200.0, 1300.0},
+    {3, 10, 1700, 3, 100.0, 1500.0},
+    {2, 15, 1600, 3, 80.0, 1800.0},
+    {0, 20, 1500, 3, 50.0, 2100.0},
 };
 
 }  // namespace
@@ -111,16 +118,14 @@ void Apply_Skill_Preset(int preset) {
   skilllevel = preset;
   lives = p.lives;
   STARTING_ROCKS = p.starting_rocks;
-  BIG_ROCK_HP = p.big_hp;
-  MEDIUM_ROCK_HP = p.medium_hp;
-  SMALL_ROCK_HP = p.small_hp;
-  BIG_ROCK_BASE_SPEED = p.big_speed;
-  MEDIUM_ROCK_BASE_SPEED = p.medium_speed;
-  SMALL_ROCK_BASE_SPEED = p.small_speed;
   MAX_ENERGY = p.max_energy;
   CHARGE_RATE = p.charge_rate;
   CORVANE_MASS = p.mass;
   CRASH_DAMAGE = p.crash_damage;
-  BIG_ROCK_BREAK = p.big_break;
-  MEDIUM_ROCK_BREAK = p.medium_break;
+  // The medium rocks of F3 are weaker than those of F2.
+  for (const RockClassInfo& c : rock_classes) {
+    *c.base_hp = c.skill_hp[preset];
+    *c.base_speed = c.skill_speed[preset];
+    if (c.fragments) *c.fragments = c.skill_fragments[preset];
+  }
 }

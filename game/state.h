@@ -6,6 +6,7 @@
 #include "engine/sprites/bitmap_images.h"
 #include "engine/sprites/blitter_objects.h"
 #include "engine/sprites/bmp_loader.h"
+#include "game/data_files.h"
 
 struct StarStruct {
   float x, y;  // offset from the corvane
@@ -102,7 +103,10 @@ extern double CORVANE_MASS, CRASH_DAMAGE;      // the ship's mass; damage of a j
 extern int BIG_ROCK_POINTS, MEDIUM_ROCK_POINTS, SMALL_ROCK_POINTS;  // score per rock, set per game
 
 // ---- Sound identifiers --------------------------------------------------------
-extern int bomb2_id, explode0_id, explode1_id, explode2_id, gun3_id, rev_id, excellent_id;  // sound ids
+// Ids of the loaded sounds (0..63, as Load_WAV gave them), by SOUND_* of
+// game/data_files.h; the names below are the same entries.
+extern int sound_ids[DATA_SOUNDS];
+extern int &bomb2_id, &explode0_id, &explode1_id, &explode2_id, &gun3_id, &rev_id, &excellent_id;
 
 // ---- Text buffer ----------------------------------------------------------------
 extern char buffer[80];  // scratch text of the score, energy and high-score code

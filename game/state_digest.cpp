@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game/rock_classes.h"
 #include "game/state.h"
 
 const char* const digest_group_names[DIGEST_GROUPS] = {"rocks",   "ship",     "bullets", "bombs",
@@ -71,9 +72,7 @@ void Random_State(Hash* h) {
 void Digest_State(STATE_DIGEST_TYP* out) {
   Hash rocks, ship, bullets, bombs, effects, progress, random;
 
-  Rocks(&rocks, bigrocks, rockhp.big, numberofbigrocks);
-  Rocks(&rocks, mediumrocks, rockhp.medium, numberofmediumrocks);
-  Rocks(&rocks, smallrocks, rockhp.small, numberofsmallrocks);
+  for (const RockClassInfo& c : rock_classes) Rocks(&rocks, c.rocks, c.hp, *c.count);
 
   Bob(&ship, corvane);
   ship.Int(playerdead);
@@ -116,31 +115,17 @@ void Digest_State(STATE_DIGEST_TYP* out) {
   Bob(&effects, shield1);
   Bob(&effects, shield2);
 
-  const int values[] = {score,
-                        energy,
-                        lives,
-                        level,
-                        bullettimer,
-                        bombtimer,
-                        skilllevel,
-                        thrustsoundplaying,
-                        width,
-                        height,
-                        STARTING_ROCKS,
-                        BIG_ROCK_HP,
-                        MEDIUM_ROCK_HP,
-                        SMALL_ROCK_HP,
-                        BIG_ROCK_BASE_SPEED,
-                        MEDIUM_ROCK_BASE_SPEED,
-                        SMALL_ROCK_BASE_SPEED,
-                        BIG_ROCK_BREAK,
-                        MEDIUM_ROCK_BREAK,
-                        MAX_ENERGY,
-                        CHARGE_RATE,
-                        BIG_ROCK_POINTS,
-                        MEDIUM_ROCK_POINTS,
-                        SMALL_ROCK_POINTS};
+  const int values[] = {score,       energy,    lives,         level,
+                        bullettimer, bombtimer, skilllevel,    thrustsoundplaying,
+                        width,       height,    STARTING_ROCKS};
   for (int v : values) progress.Int(v);
+  for (const RockClassInfo& c : rock_classes) progress.Int(*c.base_hp);
+  for (const RockClassInfo& c : rock_classes) progress.Int(*c.base_speed);
+  for (const RockClassInfo& c : rock_classes)
+    if (c.fragments) progress.Int(*c.fragments);
+  progress.Int(MAX_ENERGY);
+  progress.Int(CHARGE_RATE);
+  for (const RockClassInfo& c : rock_classes) progress.Int(*c.points);
   progress.Double(CORVANE_MASS);
   progress.Double(CRASH_DAMAGE);
 
