@@ -6,6 +6,7 @@
 
 #include "assets/assets.h"
 #include "assets/font.h"
+#include "game/data_files.h"
 
 namespace art {
 namespace {
@@ -189,7 +190,7 @@ Art_File Digits() {
     float x = d * 16 + (16.f - gw) * 0.5f, y = (24.f - 6.f * st.unit) * 0.5f;
     Text(c, s, x, y, st, l);
   }
-  Art_File f = Picture_File("numbers.bmp", Downsample(c), 0.4f);
+  Art_File f = Picture_File(data_pictures[PICTURE_NUMBERS].file, Downsample(c), 0.4f);
   f.cell_w = 16;
   f.cell_h = 24;
   f.frames = 10;
@@ -353,7 +354,7 @@ Art_File Dead() {
   Stroke_Look q = Body(0.85f);
   q.fill = {Srgb(170, 180, 200)};
   Text_C(c, "OR Y ON THE GAMEPAD", W * 0.5f, mid + 110.f, Style(1.6f, 1.8f), q);
-  return Picture_File("dead.bmp", Downsample(c), 0.35f);
+  return Picture_File(data_pictures[PICTURE_DEAD].file, Downsample(c), 0.35f);
 }
 
 Stroke_Look Chrome(float half) {
@@ -435,7 +436,7 @@ Art_File Title() {
          f);
   Panel(c, 0, 0, (float)W, (float)H, 18.f, Srgb(70, 130, 240));
   Cut_Corners(c, 18.f);
-  return Picture_File("title.bmp", Downsample(c));
+  return Picture_File(data_pictures[PICTURE_TITLE].file, Downsample(c));
 }
 
 Art_File About() {
@@ -482,26 +483,26 @@ Art_File About() {
   Text_C(c, "PRESS SPACE TO RETURN", W * 0.5f, 440.f, Style(2.3f, 1.7f), Gold(1.1f));
   Panel(c, 0, 0, (float)W, (float)H, 18.f, Srgb(70, 130, 240));
   Cut_Corners(c, 18.f);
-  return Picture_File("about.bmp", Downsample(c));
+  return Picture_File(data_pictures[PICTURE_ABOUT].file, Downsample(c));
 }
 
 }  // namespace
 
 std::vector<Art_File> Make_Pictures() {
   static const Rank_Look ranks[4] = {
-      {"lamer.bmp", "LAMER", 1, Srgb(210, 255, 200), Srgb(90, 210, 100), Srgb(20, 110, 40), Srgb(2, 18, 6),
-       Srgb(30, 160, 60)},
-      {"dueler.bmp", "DUELER", 2, Srgb(236, 244, 255), Srgb(120, 170, 240), Srgb(40, 80, 180), Srgb(2, 8, 30),
-       Srgb(40, 100, 255)},
-      {"hunter.bmp", "HUNTER", 3, Srgb(255, 246, 190), Srgb(255, 170, 50), Srgb(200, 80, 10), Srgb(36, 12, 0),
-       Srgb(255, 110, 20)},
-      {"vossar.bmp", "VOSSAR", 4, Srgb(255, 236, 255), Srgb(200, 130, 255), Srgb(110, 40, 200),
-       Srgb(20, 0, 40), Srgb(170, 60, 255)},
+      {data_pictures[PICTURE_LAMER].file, "LAMER", 1, Srgb(210, 255, 200), Srgb(90, 210, 100),
+       Srgb(20, 110, 40), Srgb(2, 18, 6), Srgb(30, 160, 60)},
+      {data_pictures[PICTURE_DUELER].file, "DUELER", 2, Srgb(236, 244, 255), Srgb(120, 170, 240),
+       Srgb(40, 80, 180), Srgb(2, 8, 30), Srgb(40, 100, 255)},
+      {data_pictures[PICTURE_HUNTER].file, "HUNTER", 3, Srgb(255, 246, 190), Srgb(255, 170, 50),
+       Srgb(200, 80, 10), Srgb(36, 12, 0), Srgb(255, 110, 20)},
+      {data_pictures[PICTURE_VOSSAR].file, "VOSSAR", 4, Srgb(255, 236, 255), Srgb(200, 130, 255),
+       Srgb(110, 40, 200), Srgb(20, 0, 40), Srgb(170, 60, 255)},
   };
   std::vector<std::function<Art_File()>> jobs = {
       Digits,
-      [] { return Energy_Emblem("eba.bmp", true); },
-      [] { return Energy_Emblem("ebb.bmp", false); },
+      [] { return Energy_Emblem(data_pictures[PICTURE_EBA].file, true); },
+      [] { return Energy_Emblem(data_pictures[PICTURE_EBB].file, false); },
       [] { return Rank(ranks[0]); },
       [] { return Rank(ranks[1]); },
       [] { return Rank(ranks[2]); },

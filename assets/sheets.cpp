@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "assets/assets.h"
+#include "game/data_files.h"
 
 namespace art {
 
@@ -370,36 +371,40 @@ Image Bomb_Frame(int k) {
   return Downsample(c);
 }
 
+// A sheet of game/data_files.h, with the name and grid listed there.
+Art_File Sheet(int id, const std::function<Image(int)>& frame, float alpha_cut = 0.3f) {
+  const DATA_FILE_TYP& d = data_sheets[id];
+  return Make_Sheet(d.file, d.cell_width, d.cell_height, d.frames, d.columns, frame, alpha_cut);
+}
+
 }  // namespace
 
 std::vector<Art_File> Make_Sheets() {
   std::vector<Art_File> out;
   const float deg = kPi / 180.f;
   Model_Map ship = Ship_Map(1.f, 4);
-  out.push_back(Make_Sheet("corvane.bmp", 36, 36, 40, 10,
-                           [&](int f) { return Render_Model(ship, 36, f * 9.f * deg, 4); }));
-  out.push_back(Make_Sheet("warp.bmp", 48, 48, 16, 6, Warp_Frame));
-  const char* rock_files[3] = {"rocka.bmp", "rockb.bmp", "rockc.bmp"};
-  const int rock_cell[3] = {64, 32, 16}, rock_cols[3] = {10, 10, 15};
+  out.push_back(Sheet(SHEET_CORVANE, [&](int f) { return Render_Model(ship, 36, f * 9.f * deg, 4); }));
+  out.push_back(Sheet(SHEET_WARP, Warp_Frame));
+  // Rock class 0, 1, 2: a model of its own size, 12 degrees a frame.
+  const int rock_sheets[3] = {SHEET_ROCKA, SHEET_ROCKB, SHEET_ROCKC};
   for (int cls = 0; cls < 3; ++cls) {
     Model_Map m = Rock_Map(cls, 1.f, 4);
-    out.push_back(Make_Sheet(rock_files[cls], rock_cell[cls], rock_cell[cls], 30, rock_cols[cls],
-                             [&](int f) { return Render_Model(m, rock_cell[cls], f * 12.f * deg, 4); }));
+    const int cell = data_sheets[rock_sheets[cls]].cell_width;
+    out.push_back(Sheet(rock_sheets[cls], [&](int f) { return Render_Model(m, cell, f * 12.f * deg, 4); }));
   }
-  out.push_back(Make_Sheet("exhaust.bmp", 16, 16, 19, 19, Exhaust_Frame));
-  out.push_back(Make_Sheet("bulletfl.bmp", 8, 8, 6, 6, Bullet_Flash_Frame, 0.25f));
+  out.push_back(Sheet(SHEET_EXHAUST, Exhaust_Frame));
+  out.push_back(Sheet(SHEET_BULLETFLASH, Bullet_Flash_Frame, 0.25f));
   Blast small{48, 34, 17.f, 4242, 7, 8, false};
   Blast large{80, 44, 29.f, 9191, 14, 16, true};
-  out.push_back(Make_Sheet(
-      "explode1.bmp", 48, 48, 34, 6, [&](int f) { return Explosion_Frame(small, f); }, 0.32f));
-  out.push_back(Make_Sheet(
-      "explode2.bmp", 80, 80, 44, 4, [&](int f) { return Explosion_Frame(large, f); }, 0.32f));
+  out.push_back(Sheet(
+      SHEET_EXPLODE1, [&](int f) { return Explosion_Frame(small, f); }, 0.32f));
+  out.push_back(Sheet(
+      SHEET_EXPLODE2, [&](int f) { return Explosion_Frame(large, f); }, 0.32f));
   Model_Map mini = Ship_Map(0.36f, 4);
-  out.push_back(
-      Make_Sheet("vtshield.bmp", 16, 16, 10, 10, [&](int f) { return Lives_Frame(mini, f, true); }));
-  out.push_back(Make_Sheet("shield.bmp", 16, 16, 10, 10, [&](int f) { return Lives_Frame(mini, f, false); }));
-  out.push_back(Make_Sheet("damage.bmp", 16, 16, 26, 20, Sparks_Frame, 0.25f));
-  out.push_back(Make_Sheet("bomb.bmp", 16, 16, 10, 10, Bomb_Frame));
+  out.push_back(Sheet(SHEET_VTSHIELD, [&](int f) { return Lives_Frame(mini, f, true); }));
+  out.push_back(Sheet(SHEET_SHIELD, [&](int f) { return Lives_Frame(mini, f, false); }));
+  out.push_back(Sheet(SHEET_DAMAGE, Sparks_Frame, 0.25f));
+  out.push_back(Sheet(SHEET_BOMB, Bomb_Frame));
   return out;
 }
 

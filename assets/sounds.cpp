@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "assets/assets.h"
+#include "game/data_files.h"
 
 namespace art {
 namespace {
@@ -268,13 +269,13 @@ std::vector<uint8_t> Excellent() {
 
 std::vector<Sound_File> Make_Sounds() {
   return {
-      {"bomb2.wav", Bomb()},
-      {"explode0.wav", Thud()},
-      {"explode1.wav", Explosion(0.75, false, 0xE1ULL)},
-      {"explode2.wav", Explosion(1.8, true, 0xE2ULL)},
-      {"gun3.wav", Gun()},
-      {"rev.wav", Rev()},
-      {"excellnt.wav", Excellent()},
+      {data_sounds[SOUND_BOMB2], Bomb()},
+      {data_sounds[SOUND_EXPLODE0], Thud()},
+      {data_sounds[SOUND_EXPLODE1], Explosion(0.75, false, 0xE1ULL)},
+      {data_sounds[SOUND_EXPLODE2], Explosion(1.8, true, 0xE2ULL)},
+      {data_sounds[SOUND_GUN3], Gun()},
+      {data_sounds[SOUND_REV], Rev()},
+      {data_sounds[SOUND_EXCELLENT], Excellent()},
   };
 }
 

@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,6 +20,7 @@
 
 #include "engine/sound/sound_effects.h"
 #include "engine/sprites/bmp_loader.h"
+#include "game/data_files.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -36,22 +39,30 @@ uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
   return U16(b, at) | (U16(b, at + 2) << 16);
 }
 
-// A sheet: cut into cells of cell_w x cell_h, `columns` to a row.
+// A sheet: cut into cells of cell_w x cell_h, `columns` to a row. The files
+// are those of the game's one list (game/data_files.h): the sprite sheets and
+// the digits, which start-up cuts like a sheet; then the whole pictures.
 struct Sheet_Spec {
   const char* name;
   int cell_w, cell_h, frames, columns;
 };
-const Sheet_Spec kSheets[] = {
-    {"corvane.bmp", 36, 36, 40, 10},  {"warp.bmp", 48, 48, 16, 6},     {"rocka.bmp", 64, 64, 30, 10},
-    {"rockb.bmp", 32, 32, 30, 10},    {"rockc.bmp", 16, 16, 30, 15},   {"exhaust.bmp", 16, 16, 19, 19},
-    {"bulletfl.bmp", 8, 8, 6, 6},     {"explode1.bmp", 48, 48, 34, 6}, {"explode2.bmp", 80, 80, 44, 4},
-    {"vtshield.bmp", 16, 16, 10, 10}, {"shield.bmp", 16, 16, 10, 10},  {"damage.bmp", 16, 16, 26, 20},
-    {"bomb.bmp", 16, 16, 10, 10},     {"numbers.bmp", 16, 24, 10, 10},
-};
-const char* const kPictures[] = {"eba.bmp",    "ebb.bmp",  "lamer.bmp", "dueler.bmp", "hunter.bmp",
-                                 "vossar.bmp", "dead.bmp", "title.bmp", "about.bmp"};
-const char* const kSounds[] = {"bomb2.wav", "explode0.wav", "explode1.wav", "explode2.wav",
-                               "gun3.wav",  "rev.wav",      "excellnt.wav"};
+std::vector<Sheet_Spec> Sheet_Specs() {
+  std::vector<Sheet_Spec> v;
+  for (const DATA_FILE_TYP& d : data_sheets)
+    v.push_back({d.file, d.cell_width, d.cell_height, d.frames, d.columns});
+  for (const DATA_FILE_TYP& d : data_pictures)
+    if (d.frames) v.push_back({d.file, d.cell_width, d.cell_height, d.frames, d.columns});
+  return v;
+}
+const std::vector<Sheet_Spec> kSheets = Sheet_Specs();
+std::vector<const char*> Whole_Pictures() {
+  std::vector<const char*> v;
+  for (const DATA_FILE_TYP& d : data_pictures)
+    if (!d.frames) v.push_back(d.file);
+  return v;
+}
+const std::vector<const char*> kPictures = Whole_Pictures();
+const auto& kSounds = data_sounds;
 
 std::vector<std::string> All_Bmps() {
   std::vector<std::string> v;
@@ -475,6 +486,21 @@ int Run_Generator(const std::string& dir) {
   std::string cmd = std::string("\"") + VORTREL_MAKE_ASSETS + "\" \"" + dir + "\"";
   int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+// The generator writes the listed files and nothing else: the build knows
+// of every file it makes only through the list.
+TEST(Generator, WritesExactlyTheListedFiles) {
+  const std::string dir = Temp_Dir();
+  ASSERT_FALSE(dir.empty());
+  ASSERT_EQ(Run_Generator(dir), 0);
+  std::vector<std::string> listed = All_Bmps(), written;
+  for (const char* s : kSounds) listed.push_back(s);
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    written.push_back(entry.path().filename().string());
+  std::sort(listed.begin(), listed.end());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, listed);
 }
 
 TEST(Generator, WritesTheSameBytesOnEveryRun) {

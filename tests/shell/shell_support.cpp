@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "engine/display/display_device.h"
+#include "game/data_files.h"
 #include "game/game.h"
 #include "tests/support/game_window.h"
 
@@ -17,38 +19,33 @@ namespace fs = std::filesystem;
 
 namespace shell {
 
+// The files of the game's one list (game/data_files.h) in start-up's order:
+// the sounds, the sheets, the digits and the pictures but the about picture
+// (read only when shown). Three messages name their file as start-up always
+// has, not as it is called.
 const std::vector<StartupFile>& Startup_Files() {
-  static const std::vector<StartupFile> files = {
-      {"bomb2.wav", "Failed to load bomb2.wav"},
-      {"explode0.wav", "Failed to load explode0.wav"},
-      {"explode1.wav", "Failed to load explode1.wav"},
-      {"explode2.wav", "Failed to load explode2.wav"},
-      {"gun3.wav", "Failed to load gun3.wav"},
-      {"rev.wav", "Failed to load rev.wav"},
-      {"excellnt.wav", "Failed to load excellnt.wav"},
-      {"corvane.bmp", "Function Load_Bitmap_File Failure when loading corvane.bmp"},
-      {"warp.bmp", "Function Load_Bitmap_File Failure when loading warp.bmp"},
-      {"rocka.bmp", "Function Load_Bitmap_File Failure when loading rocka.bmp"},
-      {"rockb.bmp", "Function Load_Bitmap_File Failure when loading rockb.bmp"},
-      {"rockc.bmp", "Function Load_Bitmap_File Failure when loading rockc.bmp"},
-      {"exhaust.bmp", "Function Load_Bitmap_File Failure when loading exhaust.bmp"},
-      {"bulletfl.bmp", "Function Load_Bitmap_File Failure when loading bulletflash.bmp"},
-      {"explode1.bmp", "Function Load_Bitmap_File Failure when loading explode1.bmp"},
-      {"explode2.bmp", "Function Load_Bitmap_File Failure when loading explode2.bmp"},
-      {"vtshield.bmp", "Function Load_Bitmap_File Failure when loading vtshield.bmp"},
-      {"shield.bmp", "Function Load_Bitmap_File Failure when loading shield.bmp"},
-      {"damage.bmp", "Function Load_Bitmap_File Failure when loading damage.bmp"},
-      {"bomb.bmp", "Function Load_Bitmap_File Failure when loading bomb.bmp"},
-      {"numbers.bmp", "Function Load_Bitmap_File Failure when loading numbers.bmp"},
-      {"eba.bmp", "Function Load_Bitmap_File Failure when loading energybara.bmp"},
-      {"ebb.bmp", "Function Load_Bitmap_File Failure when loading energybarb.bmp"},
-      {"lamer.bmp", "Function Load_Bitmap_File Failure when loading lamer.bmp"},
-      {"dueler.bmp", "Function Load_Bitmap_File Failure when loading dueler.bmp"},
-      {"hunter.bmp", "Function Load_Bitmap_File Failure when loading hunter.bmp"},
-      {"vossar.bmp", "Function Load_Bitmap_File Failure when loading vossar.bmp"},
-      {"dead.bmp", "Function Load_Bitmap_File Failure when loading dead.bmp"},
-      {"title.bmp", "Function Load_Bitmap_File Failure when loading title.bmp"},
-  };
+  static std::vector<std::string> messages;
+  static std::vector<StartupFile> files;
+  if (!files.empty()) return files;
+  const struct {
+    const char* file;
+    const char* named;
+  } kOtherNames[] = {
+      {"bulletfl.bmp", "bulletflash.bmp"}, {"eba.bmp", "energybara.bmp"}, {"ebb.bmp", "energybarb.bmp"}};
+  std::vector<const char*> names(std::begin(data_sounds), std::end(data_sounds));
+  for (const DATA_FILE_TYP& d : data_sheets) names.push_back(d.file);
+  for (const DATA_FILE_TYP& d : data_pictures)
+    if (std::strcmp(d.file, "about.bmp") != 0) names.push_back(d.file);
+  messages.reserve(names.size());
+  for (const char* name : names) {
+    std::string named = name;
+    for (const auto& other : kOtherNames)
+      if (named == other.file) named = other.named;
+    const bool sound = named.size() > 4 && named.compare(named.size() - 4, 4, ".wav") == 0;
+    messages.push_back((sound ? "Failed to load " : "Function Load_Bitmap_File Failure when loading ") +
+                       named);
+  }
+  for (size_t i = 0; i < names.size(); i++) files.push_back({names[i], messages[i].c_str()});
   return files;
 }
 
