@@ -67,70 +67,81 @@ void Random_State(Hash* h) {
   }
 }
 
-}  // namespace
+void Ship(Hash* h) {
+  Bob(h, corvane);
+  h->Int(playerdead);
+  Bob(h, warp);
+}
 
-void Digest_State(STATE_DIGEST_TYP* out) {
-  Hash rocks, ship, bullets, bombs, effects, progress, random;
-
-  for (const RockClassInfo& c : rock_classes) Rocks(&rocks, c.rocks, c.hp, *c.count);
-
-  Bob(&ship, corvane);
-  ship.Int(playerdead);
-  Bob(&ship, warp);
-
-  bullets.Int(numberofbullets);
+void Bullets(Hash* h) {
+  h->Int(numberofbullets);
   for (const BulletStruct& b : bullet) {
-    bullets.Int(b.state);
+    h->Int(b.state);
     if (!b.state) continue;
-    bullets.Float(b.x);
-    bullets.Float(b.y);
-    bullets.Float(b.xv);
-    bullets.Float(b.yv);
-    bullets.Int(b.lifetime);
-    bullets.Int(b.color);
+    h->Float(b.x);
+    h->Float(b.y);
+    h->Float(b.xv);
+    h->Float(b.yv);
+    h->Int(b.lifetime);
+    h->Int(b.color);
   }
+}
 
-  bombs.Int(numberofbombs);
+void Bombs(Hash* h) {
+  h->Int(numberofbombs);
   for (int j = 0; j < MAX_BOMBS; j++) {
-    bombs.Int(bomb[j].state);
+    h->Int(bomb[j].state);
     if (!bomb[j].state) continue;
-    Bob(&bombs, bomb[j]);
-    bombs.Int(proxtime[j]);
+    Bob(h, bomb[j]);
+    h->Int(proxtime[j]);
   }
+}
 
-  Effect_Pool(&effects, exhaust, MAX_EXHAUST);
-  Effect_Pool(&effects, bulletflash, MAX_BULLETFLASH);
-  Effect_Pool(&effects, explode1, MAX_EXPLODE1);
-  Effect_Pool(&effects, explode2, MAX_EXPLODE2);
-  Effect_Pool(&effects, damage, MAX_DAMAGE);
-  effects.Int(BulletflashQueueCounter);
-  effects.Int(Explode1QueueCounter);
-  effects.Int(Explode2QueueCounter);
-  effects.Int(DamageQueueCounter);
-  effects.Int(numberofstars);
+void Effects(Hash* h) {
+  Effect_Pool(h, exhaust, MAX_EXHAUST);
+  Effect_Pool(h, bulletflash, MAX_BULLETFLASH);
+  Effect_Pool(h, explode1, MAX_EXPLODE1);
+  Effect_Pool(h, explode2, MAX_EXPLODE2);
+  Effect_Pool(h, damage, MAX_DAMAGE);
+  h->Int(BulletflashQueueCounter);
+  h->Int(Explode1QueueCounter);
+  h->Int(Explode2QueueCounter);
+  h->Int(DamageQueueCounter);
+  h->Int(numberofstars);
   for (int i = 0; i < numberofstars && i < MAX_STARS; i++) {
-    effects.Float(stars[i].x);
-    effects.Float(stars[i].y);
+    h->Float(stars[i].x);
+    h->Float(stars[i].y);
   }
-  Bob(&effects, shield1);
-  Bob(&effects, shield2);
+  Bob(h, shield1);
+  Bob(h, shield2);
+}
 
+void Progress(Hash* h) {
   const int values[] = {score,       energy,    lives,         level,
                         bullettimer, bombtimer, skilllevel,    thrustsoundplaying,
                         width,       height,    STARTING_ROCKS};
-  for (int v : values) progress.Int(v);
-  for (const RockClassInfo& c : rock_classes) progress.Int(*c.base_hp);
-  for (const RockClassInfo& c : rock_classes) progress.Int(*c.base_speed);
+  for (int v : values) h->Int(v);
+  for (const RockClassInfo& c : rock_classes) h->Int(*c.base_hp);
+  for (const RockClassInfo& c : rock_classes) h->Int(*c.base_speed);
   for (const RockClassInfo& c : rock_classes)
-    if (c.fragments) progress.Int(*c.fragments);
-  progress.Int(MAX_ENERGY);
-  progress.Int(CHARGE_RATE);
-  for (const RockClassInfo& c : rock_classes) progress.Int(*c.points);
-  progress.Double(CORVANE_MASS);
-  progress.Double(CRASH_DAMAGE);
+    if (c.fragments) h->Int(*c.fragments);
+  h->Int(MAX_ENERGY);
+  h->Int(CHARGE_RATE);
+  for (const RockClassInfo& c : rock_classes) h->Int(*c.points);
+  h->Double(CORVANE_MASS);
+  h->Double(CRASH_DAMAGE);
+}
 
-  Random_State(&random);
+}  // namespace
 
-  const Hash* groups[DIGEST_GROUPS] = {&rocks, &ship, &bullets, &bombs, &effects, &progress, &random};
-  for (int g = 0; g < DIGEST_GROUPS; g++) out->group[g] = groups[g]->h;
+void Digest_State(STATE_DIGEST_TYP* out) {
+  Hash groups[DIGEST_GROUPS];
+  for (const RockClassInfo& c : rock_classes) Rocks(&groups[DIGEST_ROCKS], c.rocks, c.hp, *c.count);
+  Ship(&groups[DIGEST_SHIP]);
+  Bullets(&groups[DIGEST_BULLETS]);
+  Bombs(&groups[DIGEST_BOMBS]);
+  Effects(&groups[DIGEST_EFFECTS]);
+  Progress(&groups[DIGEST_PROGRESS]);
+  Random_State(&groups[DIGEST_RANDOM]);
+  for (int g = 0; g < DIGEST_GROUPS; g++) out->group[g] = groups[g].h;
 }
