@@ -9,9 +9,10 @@
 
 // ---- Entry and title loop ---------------------------------------------------
 // The program: window, start-up, title loop, games, and the best scores
-// saved to "hscores.dat" at the end. Only the instance is used. 0 after a
-// normal end and when the window class or window cannot be made; a fatal
-// error exits with 1, a display that will not start with 0.
+// saved to "hscores.dat" at the end (with --play: the recorded game at once,
+// then the end, its score not counted; game/recording.h). Only the instance
+// is used. 0 after a normal end and when the window class or window cannot
+// be made; a fatal error exits with 1, a display that will not start with 0.
 int WinMain(HINSTANCE_T instance, HINSTANCE_T previous, char* command_line, int show);
 // The window's message handler: WM_DESTROY posts the quit message, WM_PAINT
 // validates, the rest goes to the default handler. 0 for those it handles.
@@ -56,9 +57,10 @@ int Save_Highscores_To_File(const char* filename);
 void Dead();
 
 // ---- Frame loop --------------------------------------------------------------------
-// One game, one frame per pass until it ends: Esc or the window's quit
-// message set quit and return; Space (or button 3) on the game-over screen
-// returns with quit still 0. Always 1. Each frame takes at least 30 ms.
+// One game, one frame per pass (the steps of game/frame_steps.h) until it
+// ends: Esc, the window's quit message or the end of a played-back game set
+// quit and return; Space (or button 3) on the game-over screen returns with
+// quit still 0. Always 1. Each frame takes at least 30 ms.
 int Game_Main();
 
 // ---- Simulation ---------------------------------------------------------------------
