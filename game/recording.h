@@ -60,8 +60,9 @@ size_t Recording_Serialize(const RECORDING_TYP* rec, uint8_t* bytes, size_t capa
 
 // Called by main before the window opens. --play: loads and checks the file;
 // returns 0 after printing why on standard error when it cannot be played.
-// --record: remembers the path; the file is written when the game ends.
-// Returns 1 when the program may go on.
+// --record: remembers the path (made absolute); the file is written when the
+// first game ends. With both, --play wins. Returns 1 when the program may go
+// on.
 int Recording_Setup(const char* record_file, const char* play_file);
 
 // Called by WinMain before the title loop: during playback, switches to the
