@@ -21,6 +21,7 @@
 RECORDING_TYP recording;
 int recording_mode = RECORDING_OFF;
 int recording_position = 0;
+uint32_t recording_fixed_seed = 0;
 
 namespace {
 
@@ -210,7 +211,8 @@ void Recording_Begin_Game() {
     std::memset(previous_keys, 0, sizeof previous_keys);
     srand(recording.seed);
   } else if (recording_mode == RECORDING_WRITE) {
-    recording.seed = (uint32_t)time(nullptr) ^ (uint32_t)getpid() << 16;
+    recording.seed =
+        recording_fixed_seed ? recording_fixed_seed : (uint32_t)time(nullptr) ^ (uint32_t)getpid() << 16;
     recording.skill = skilllevel;
     recording.width = width;
     recording.height = height;

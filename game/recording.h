@@ -46,6 +46,9 @@ struct RECORDING_TYP {
 extern RECORDING_TYP recording;
 extern int recording_mode;
 extern int recording_position;
+// Nonzero: the seed a new recording takes instead of one from the clock, so
+// that a tool can record the same game again. 0 unless a tool sets it.
+extern uint32_t recording_fixed_seed;
 
 // Reads a recording from `size` bytes (little-endian: "VRCG", version 2 bytes,
 // skill, 0, width 2, height 2, seed 4, count 4, then count words of 4 bytes).

@@ -14,7 +14,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"${JOBS:-$(nproc)}" --target test_replay test_soak vortrel_data >/dev/null
 games=$(cd "$root/tests/replay/games" && ls *.vrec | sed 's/\.vrec$//')
 if [ "${1:-}" = "--record" ]; then
-  games=$("$build/tests/test_replay" --gtest_list_tests --gtest_filter='*Record/*' | sed -n 's/^  \([a-z_]*\).*/\1/p')
+  games=$("$build/tests/test_replay" --gtest_list_tests --gtest_filter='*Record/*' | sed -n 's|^  Record/\([a-z_]*\).*|\1|p')
   for game in $games; do
     VORTREL_RECORD_GAMES=1 "$build/tests/test_replay" --gtest_filter="*.Record/$game" | grep -E '^[a-z_]+: |FAILED' || true
   done

@@ -36,16 +36,16 @@ struct GameSpec {
   Style style;
   int frames;     // Esc after this many frames, unless the game is over first
   int warps;      // warps taken once the energy is full, one every 300 frames
-  unsigned seed;  // the player's own random slips
+  unsigned seed;  // the game's rand() seed and the player's own random slips
 };
 
 // Short and varied: every skill, three modes, keys and pad, firing, bombs,
 // warps, level clears, lost ships and a game played to its end.
 const GameSpec kGames[] = {
-    {"lamer_clear", DIK_F2, DIK_F6, 640, false, HUNTER, 9000, 0, 11},
-    {"dueler_bombs_warps", DIK_F3, DIK_F7, 800, false, BOMBER, 1500, 2, 22},
-    {"hunter_pad", DIK_F4, 0, 1024, true, HUNTER, 1200, 1, 33},
-    {"vossar_lost", DIK_F5, DIK_F6, 640, false, RAMMER, 3000, 0, 44},
+    {"lamer_clear", DIK_F2, DIK_F6, 640, false, HUNTER, 9000, 0, 1},
+    {"dueler_bombs_warps", DIK_F3, DIK_F7, 800, false, BOMBER, 1500, 2, 1},
+    {"hunter_pad", DIK_F4, 0, 1024, true, HUNTER, 1200, 1, 1},
+    {"vossar_lost", DIK_F5, DIK_F6, 640, false, RAMMER, 3000, 0, 1},
 };
 
 std::string Game_Path(const GameSpec& g, const char* extension) {
@@ -253,11 +253,14 @@ TEST_P(RecordedGame, Record) {
   const GameSpec& g = GetParam();
   replay::DataFolder data;
   ASSERT_TRUE(data.ok);
-  const std::string recording_file = Game_Path(g, ".vrec"), digest_file = Game_Path(g, ".digests");
-  ASSERT_EQ(Recording_Setup(recording_file.c_str(), nullptr), 1);
+  // Recorded in the working folder; kept only when the game went where it
+  // was meant to go.
+  ASSERT_EQ(Recording_Setup("game.vrec", nullptr), 1);
+  const char* seed = std::getenv("VORTREL_RECORD_SEED");  // for trying other games
+  recording_fixed_seed = seed ? static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)) : g.seed;
   static Player player;
   player.spec = &g;
-  player.rng.seed(g.seed);
+  player.rng.seed(recording_fixed_seed);
   if (g.pad) Headless_Set_Joystick(1, "Recording pad");
   Headless_Set_Present_Hook(Play, &player);
   WinMain(nullptr, nullptr, nullptr, 0);
@@ -265,17 +268,20 @@ TEST_P(RecordedGame, Record) {
   // Esc in the game ends the program without another picture.
   if (!player.ended) player.digests.End(recording.inputs);
   ASSERT_EQ(recording_mode, RECORDING_OFF) << "the recorded game did not end";
-  ASSERT_TRUE(replay::Write_File(digest_file, replay::Format(player.digests.checkpoints)));
-  std::printf("%s: %d frames, level %d, lives %d, score %d\n", g.name, recording.inputs - 1, level, lives,
-              score);
-  // The game went where it was meant to; otherwise record it again.
-  EXPECT_EQ(player.warps_done, g.warps);
+  std::printf("%s (seed %u): %d frames, level %d, lives %d, score %d\n", g.name, recording_fixed_seed,
+              recording.inputs - 1, level, lives, score);
+  ASSERT_EQ(player.warps_done, g.warps) << "fewer warps than planned";
   if (g.style == HUNTER && g.warps == 0) {
-    EXPECT_GT(player.cleared_at, 0) << "no level clear";
+    ASSERT_GT(player.cleared_at, 0) << "no level clear";
   }
   if (g.style == RAMMER) {
-    EXPECT_EQ(lives, -1) << "the game did not end";
+    ASSERT_EQ(lives, -1) << "the game did not end";
+    ASSERT_GE(recording.inputs, 600) << "the game ended too soon";
   }
+  const std::string bytes = replay::Read_File("game.vrec");
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(replay::Write_File(Game_Path(g, ".vrec"), bytes));
+  ASSERT_TRUE(replay::Write_File(Game_Path(g, ".digests"), replay::Format(player.digests.checkpoints)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, RecordedGame, testing::ValuesIn(kGames),
