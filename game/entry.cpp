@@ -102,7 +102,12 @@ int WinMain(HINSTANCE_T instance, HINSTANCE_T previous, char* command_line, int 
     if (Recording_End_Game()) break;  // after a playback the program ends, its score not counted
 
     // Also after Esc in a game: the score still counts before the program ends.
-    if (score > highscore[skilllevel]) highscore[skilllevel] = score;
+    if (score > highscore[skilllevel]) {
+      highscore[skilllevel] = score;
+      // Kept at once, so a later fatal error or a kill loses nothing; after
+      // Esc the save at the end follows straight away.
+      if (!quit) Save_Highscores_To_File("hscores.dat");
+    }
     if (quit) break;
   }
 
@@ -136,8 +141,7 @@ void Title() {
 
 void About() {
   BITMAP_IMAGE_TYP about = {};
-  if (!Load_Bitmap_File(&bitmap8bit, "about.bmp"))
-    error("Function Load_Bitmap_File Failure when loading about.bmp");
+  if (!Load_Artwork("about.bmp")) error("Function Load_Bitmap_File Failure when loading about.bmp");
   int w = bitmap8bit.bitmapinfoheader.biWidth;
   int h = bitmap8bit.bitmapinfoheader.biHeight;
   int x = Win_Get_System_Metrics(SM_CXSCREEN) / 2 - w / 2;

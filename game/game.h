@@ -32,24 +32,34 @@ void About();
 // 1; a missing or damaged file is a fatal error, a display that will not
 // start ends the program with status 0.
 int Game_Init();
+// Loads an artwork file into bitmap8bit: 1 when loaded and 8-bit (its pixels
+// are palette indices), else 0 with nothing loaded. Start-up and the about
+// screen make a 0 fatal with the file's message.
+int Load_Artwork(const char* filename);
 // Switches the display to X x Y in 8 bits (title screen keys F6 to F10): new
 // flip chain keeping the palette, width/height and their halves, title and
 // game-over pictures re-centred, the back buffer's clipper, the title shown.
 // A refused mode is a fatal error. `hdc` is unused.
 void Change_Resolution(int X, int Y, HDC_T hdc);
 // The message (null reads as empty) on stderr and in green on black at the
-// screen's top-left corner for 5 seconds, then exit(1).
+// screen's top-left corner for 5 seconds, then exit(1). When the palette has
+// no green far from its black, entry 255 becomes green and entry 0 black.
 [[noreturn]] void error(const char* str);
 
 // ---- High scores and game over ----------------------------------------------------
 // Reads the four best scores (one decimal line each, as atol reads it,
 // saturating at the int range) into highscore. 1 when read; 0 with all four
-// zero when the file cannot be opened or a field reaches 20 bytes. A short
-// file leaves the missing fields 0.
+// zero when the file is missing, unreadable or not a regular file (never
+// waits on one), or a field reaches 20 bytes. A short file leaves the
+// missing fields 0. A file that is there but unreadable, not regular or not
+// writable blocks every save until the next load, said once on stderr.
 int Load_Highscores_From_File(const char* filename);
-// Writes highscore as four "%d\r\n" lines to `filename`.tmp, syncs it and
-// renames it over the file, so a failure leaves the old file. 1 when
-// replaced; 0 on any failure (the temporary file is removed). Uses `buffer`.
+// Writes highscore as four "%d\r\n" lines to a new file of a unique name
+// beside the file (beside the end of its links), syncs it, gives it the old
+// file's mode, renames it over the file and syncs the folder, so a failure
+// leaves the old file. 1 when replaced; 0 when blocked by the load (silent)
+// or on any failure (one line on stderr naming the file and the reason, the
+// temporary file removed). Allocates nothing. Uses `buffer`.
 int Save_Highscores_To_File(const char* filename);
 // The game-over screen into the back buffer: the highest score known (this
 // game's wins a tie), the rank picture of the skill that holds it and the

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/display/display_device.h"
+#include "engine/display/palette.h"
 #include "game/game.h"
 #include "game/state.h"
 #include "platform/display.h"
@@ -15,6 +16,35 @@ namespace {
 void Centre_Image(BITMAP_IMAGE_TYP* image) {
   image->x = halfwidth - image->width / 2;
   image->y = halfheight - image->height / 2;
+}
+
+int Colour_Distance_Squared(const PALETTE_ENTRY& a, int red, int green, int blue) {
+  const int dr = a.peRed - red, dg = a.peGreen - green, db = a.peBlue - blue;
+  return dr * dr + dg * dg + db * db;
+}
+
+// The entry that text of this colour is drawn with: the first nearest one.
+const PALETTE_ENTRY& Nearest_Entry(int red, int green, int blue) {
+  int best = 0;
+  for (int i = 1; i < 256; i++)
+    if (Colour_Distance_Squared(palette[i], red, green, blue) <
+        Colour_Distance_Squared(palette[best], red, green, blue))
+      best = i;
+  return palette[best];
+}
+
+// Green text on black is drawn in the palette's nearest colours, which the
+// artwork decides: with a dark or odd palette the message would vanish. Then
+// the last entry becomes green and the first black, for the few seconds left.
+// Before the display starts the screen shows its own ramps, which hold both.
+void Make_Error_Colours_Visible() {
+  if (!lpddpal) return;
+  const PALETTE_ENTRY& text = Nearest_Entry(0, 255, 0);
+  const PALETTE_ENTRY& back = Nearest_Entry(0, 0, 0);
+  if (Colour_Distance_Squared(text, back.peRed, back.peGreen, back.peBlue) >= 128 * 128) return;
+  const PALETTE_ENTRY green = {0, 255, 0, PC_NOCOLLAPSE}, black = {0, 0, 0, PC_NOCOLLAPSE};
+  Set_Palette_Entry(255, &green);
+  Set_Palette_Entry(0, &black);
 }
 
 }  // namespace
@@ -60,6 +90,7 @@ void error(const char* str) {
   std::fprintf(stderr, "%s\n", str);
   std::fflush(stderr);
 
+  Make_Error_Colours_Visible();
   HDC_T dc = Gdi_Get_Screen_DC();
   Gdi_Set_Text_Color(dc, 0x00FF00);
   Gdi_Set_Bk_Color(dc, 0);

@@ -255,7 +255,7 @@ int Surface_Flip(SURFACE* surface, SURFACE* target, uint32_t flags) {
   // The player is away: hold the game here until the window is back.
   while (Platform_Window_Minimized() && !Platform_Window_Closed()) {
     Host_Wait_Vertical_Blank();
-    Host_Pump_Events();
+    Platform_Pump_Events();
   }
   std::swap(surface->pixels, back->pixels);
   Display_Present_If_Visible(surface);

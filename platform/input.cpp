@@ -256,7 +256,7 @@ int Device_Unacquire(INPUT_DEVICE* device) {
 
 int Device_Poll(INPUT_DEVICE* device) {
   if (!device) return INPUT_ERR_INVALID;
-  Host_Pump_Events();
+  Platform_Pump_Events();
   if (!device->acquired) return INPUT_ERR_NOT_ACQUIRED;
   if (device->kind == KIND_JOYSTICK) return Read_Joystick(device, nullptr);
   return INPUT_OK;
@@ -264,7 +264,7 @@ int Device_Poll(INPUT_DEVICE* device) {
 
 int Device_Get_State(INPUT_DEVICE* device, uint32_t size, void* state) {
   if (!device || !state) return INPUT_ERR_INVALID;
-  Host_Pump_Events();
+  Platform_Pump_Events();
   if (device->kind == KIND_KEYBOARD && size == 256 && device->format && Platform_Window_Closed()) {
     // The window is gone: the keyboard reads Esc held from now on, so the
     // title and about screens, which poll only the keyboard, end as well.

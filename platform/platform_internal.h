@@ -31,6 +31,16 @@ void Platform_Set_Screen_Size(int width, int height);
 int Platform_Window_Focused();
 int Platform_Window_Minimized();
 int Platform_Window_Closed();
+// The host's events, then any ending signal taken as the window's close.
+// Every pump of the platform goes through here.
+void Platform_Pump_Events();
+
+// ---- end_signals.cpp --------------------------------------------------------
+// Called when the window opens: from then on SIGHUP, SIGTERM and SIGINT end
+// the program as closing the window does (the second of a kind kills it).
+void Platform_Catch_End_Signals();
+// Nonzero once one of those signals arrived.
+int Platform_End_Signal_Pending();
 
 // ---- input.cpp --------------------------------------------------------------
 void Input_Host_Key(int scan_code, int down);

@@ -14,6 +14,7 @@
 //   WM_QUIT, which the frame loop sees). From then on the keyboard reads
 //   DIK_ESCAPE held, whatever the focus, because the title and about screens
 //   poll only the keyboard and must end too; and flips no longer wait.
+//   SIGHUP, SIGTERM and SIGINT close the window too, at the next pump.
 #include "platform/window.h"
 
 #include <cstring>
@@ -66,6 +67,10 @@ int Platform_Window_Minimized() {
 int Platform_Window_Closed() {
   return ws.closed;
 }
+void Platform_Pump_Events() {
+  Host_Pump_Events();
+  if (Platform_End_Signal_Pending()) Close_Window();
+}
 
 // ---- Host events ----------------------------------------------------------
 void Platform_On_Key(int scan_code, int down) {
@@ -113,6 +118,7 @@ HWND_T Win_Create_Window(uint32_t ex_style, const char* class_name, const char* 
     return nullptr;
   }
   ws.paint_pending = 1;
+  Platform_Catch_End_Signals();
   return &ws.window;
 }
 
@@ -134,7 +140,7 @@ int Win_Get_System_Metrics(int index) {
 // Nothing posts to the queue but the quit request, so the queue is that flag
 // and the repaint request, taken in the window system's order: quit, then paint.
 int Win_Peek_Message(MSG* msg, HWND_T window, unsigned filter_min, unsigned filter_max, unsigned remove) {
-  Host_Pump_Events();
+  Platform_Pump_Events();
   if (!msg) return 0;
   auto wanted = [&](unsigned message) {
     return (filter_min == 0 && filter_max == 0) || (message >= filter_min && message <= filter_max);

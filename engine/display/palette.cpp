@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/display/display_device.h"
+#include "platform/files.h"
 
 PALETTE_ENTRY palette[256];
 
@@ -89,8 +90,8 @@ int Read_Number(FILE* fp_file, uint32_t* value) {
 
 int Load_Palette_From_File(const char* filename, PALETTE_ENTRY* palette) {
   if (!palette) return 0;
-  FILE* fp_file = fopen(filename, "r");
-  if (!fp_file) return 0;
+  FILE* fp_file = nullptr;
+  if (File_Open_Regular(filename, &fp_file) != FILE_OK) return 0;
   // Entries from the first one that could not be read on keep what they held.
   bool reading = true;
   for (int index = 0; index < 256 && reading; index++) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/display/display_device.h"
+#include "platform/files.h"
 
 pcm_sound_typ sound_fx[MAX_SOUNDS];
 SOUND_DEVICE* lpds = nullptr;
@@ -217,8 +218,8 @@ int DSound_Shutdown() {
 int Load_WAV(const char* filename, int control_flags) {
   int index = First_Free_Slot();
   if (index < 0 || !filename) return -1;
-  FILE* file = std::fopen(filename, "rb");
-  if (!file) return -1;
+  FILE* file = nullptr;
+  if (File_Open_Regular(filename, &file) != FILE_OK) return -1;
   int result = Load_WAV_File(file, index, control_flags);
   std::fclose(file);
   return result;
@@ -228,8 +229,8 @@ int Load_VOC(const char* filename) {
   int index = First_Free_Slot();
   if (index < 0) return -1;
   if (!filename) return 0;
-  FILE* file = std::fopen(filename, "rb");
-  if (!file) return 0;
+  FILE* file = nullptr;
+  if (File_Open_Regular(filename, &file) != FILE_OK) return 0;
   std::vector<uint8_t> bytes;
   if (std::fseek(file, 0, SEEK_END) == 0) {
     long length = std::ftell(file);

@@ -1,8 +1,12 @@
-// BMP files into memory. Artwork is 8-bit with a 256-entry colour table; 16-bit
-// files are kept as stored and 24-bit files are packed down to 5-5-5 words. Every
-// size in the headers is checked against the file and against the others before
-// anything is allocated, so a damaged or hostile file is refused instead of
-// being read past its end or into too small a buffer.
+// BMP files into memory. Artwork is 8-bit with a colour table; 16-bit files
+// are kept as stored and 24-bit files are packed down to 5-5-5 words. The info
+// header may be any of the sizes that writers use (40 up to 124 bytes): the
+// loader keeps its first 40 bytes and finds the colour table right after it.
+// Every size in the headers is checked against the file and against the
+// others before anything is allocated, so a damaged or hostile file is refused
+// instead of being read past its end or into too small a buffer; so is any
+// file whose pixels this loader cannot read as they are meant (other depths,
+// compressed data), rather than shown as garbage.
 #include "engine/sprites/bmp_loader.h"
 
 #include <climits>
@@ -11,11 +15,34 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace {
+
+enum { BI_RGB = 0, BI_BITFIELDS = 3 };
+
+// The info header sizes in use: the original, the two with colour masks, and
+// the colour-space versions that image editors write by default.
+bool Known_Info_Size(uint32_t size) {
+  return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+// Depths and compressions whose pixels are read as they are meant. 16-bit
+// pixels are kept as stored, so their masks do not matter.
+bool Readable_Pixels(const BITMAPINFOHEADER& info) {
+  if (info.biBitCount == 8 || info.biBitCount == 24) return info.biCompression == BI_RGB;
+  if (info.biBitCount == 16) return info.biCompression == BI_RGB || info.biCompression == BI_BITFIELDS;
+  return false;
+}
+
+// Colour table entries of an 8-bit file: biClrUsed when given, else 256.
+int64_t Table_Entries(const BITMAPINFOHEADER& info) {
+  return info.biClrUsed == 0 ? 256 : int64_t{info.biClrUsed};
+}
 
 // What the headers say the pixel block looks like, once checked.
 struct PIXEL_LAYOUT {
-  int bytes_per_pixel;  // 1, 2, or 3 for everything read as 24-bit
+  int bytes_per_pixel;  // 1, 2 or 3
   int64_t row_bytes;    // biWidth * bytes_per_pixel, as held in memory
   int64_t row_stride;   // bytes per stored row: row_bytes, or padded to 4
   int64_t height;       // biHeight
@@ -38,8 +65,8 @@ bool Check_Layout(const BITMAPINFOHEADER& info, long file_size, PIXEL_LAYOUT* la
   layout->height = info.biHeight;
   layout->image_bytes = info.biSizeImage;
 
-  int64_t headers = int64_t{sizeof(BITMAPFILEHEADER)} + int64_t{sizeof(BITMAPINFOHEADER)};
-  if (info.biBitCount == 8) headers += 256 * 4;
+  int64_t headers = int64_t{sizeof(BITMAPFILEHEADER)} + int64_t{info.biSize};
+  if (info.biBitCount == 8) headers += Table_Entries(info) * 4;
   if (file_size < headers) return false;  // also: no room for the colour table
   if (layout->image_bytes > file_size - headers) return false;
 
@@ -79,8 +106,8 @@ void Pack_Rows(unsigned char* block, const PIXEL_LAYOUT& layout) {
 
 int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename) {
   if (bitmap == nullptr || filename == nullptr) return 0;
-  FILE* fp = fopen(filename, "rb");
-  if (fp == nullptr) return 0;
+  FILE* fp = nullptr;
+  if (File_Open_Regular(filename, &fp) != FILE_OK) return 0;
 
   // A wrong signature leaves the info header and the pixels as they were.
   if (!Read_Exactly(fp, &bitmap->bitmapfileheader, sizeof(BITMAPFILEHEADER)) ||
@@ -92,10 +119,16 @@ int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename) {
   // From here the info header is this file's, so any older pixels would no
   // longer match it: every failure below drops them.
   BITMAPINFOHEADER& info = bitmap->bitmapinfoheader;
-  bool ok = Read_Exactly(fp, &info, sizeof(BITMAPINFOHEADER));
+  bool ok = Read_Exactly(fp, &info, sizeof(BITMAPINFOHEADER)) && Known_Info_Size(info.biSize) &&
+            Readable_Pixels(info);
+  // The rest of a longer header (masks, colour space) is not needed.
+  ok = ok && fseek(fp, long{sizeof(BITMAPFILEHEADER)} + long{info.biSize}, SEEK_SET) == 0;
 
   if (ok && info.biBitCount == 8) {
-    ok = Read_Exactly(fp, bitmap->palette, sizeof(bitmap->palette));
+    // A short table gives the first entries; the others are black.
+    const int64_t entries = Table_Entries(info);
+    memset(bitmap->palette, 0, sizeof(bitmap->palette));
+    ok = entries <= 256 && Read_Exactly(fp, bitmap->palette, static_cast<size_t>(entries) * 4);
     if (ok) {
       // Stored blue, green, red, reserved; kept red, green, blue, flags.
       for (PALETTE_ENTRY& entry : bitmap->palette) {

@@ -1,5 +1,6 @@
-// BMP files read into memory: both headers as stored, the 256-entry palette
-// of an 8-bit file (red, green, blue, flags) and the pixels top row first.
+// BMP files read into memory: both headers as stored (the first 40 bytes of
+// a longer info header), the 256-entry palette of an 8-bit file (red, green,
+// blue, flags) and the pixels top row first.
 #pragma once
 
 #include <cstdint>
@@ -40,8 +41,12 @@ struct BITMAP_FILE_TAG {
   unsigned char* buffer;  // rows top first, no padding; null when unloaded
 };
 
-// 1 when loaded; 0 on any failure (missing file, wrong signature, sizes
-// that do not fit the file or each other, no memory).
+// 1 when loaded; 0 on any failure: missing, unreadable or not a regular file
+// (never waits on a FIFO or device), wrong signature, an info header of
+// another size than 40, 52, 56, 108 or 124 bytes, a depth other than 8, 16
+// or 24 bits, compressed 8- or 24-bit pixels, more than 256 colours, sizes
+// that do not fit the file or each other, no memory. An 8-bit file's table
+// may hold fewer entries (biClrUsed); the palette's other entries are black.
 int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename);
 // Frees the pixels (buffer null again); the headers and palette stay. 1; 0 for null.
 int Unload_Bitmap_File(BITMAP_FILE_TAG* bitmap);

@@ -1,12 +1,17 @@
-// The high-score file: four CR LF lines written whole and replaced at once,
-// read back field by field with its odd but fixed rules.
+// The high-score file: four CR LF lines written whole and replaced at once
+// (through links, keeping the mode, whatever temporary files lie about),
+// read back field by field with its odd but fixed rules; special files in
+// its place are left alone.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "game/game.h"
 #include "game/state.h"
@@ -24,6 +29,12 @@ class HighscoreFile : public ::testing::Test {
     highscore[3] = d;
   }
   std::vector<int> Scores() { return {highscore[0], highscore[1], highscore[2], highscore[3]}; }
+  static std::set<std::string> Folder_Entries(const std::string& folder = ".") {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
   WorkDir dir;
 };
 
@@ -97,25 +108,100 @@ TEST_F(HighscoreFile, WritesCrLfLinesThatReadBack) {
     Set_Scores(c.scores[0], c.scores[1], c.scores[2], c.scores[3]);
     ASSERT_EQ(Save_Highscores_To_File("hscores.dat"), 1);
     EXPECT_EQ(Read_File("hscores.dat"), c.text);
-    EXPECT_FALSE(File_Exists("hscores.dat.tmp"));
+    EXPECT_EQ(Folder_Entries(), (std::set<std::string>{"hscores.dat"})) << "no temporary file left";
     Set_Scores(1, 1, 1, 1);
     EXPECT_EQ(Load_Highscores_From_File("hscores.dat"), 1);
     EXPECT_EQ(Scores(), c.scores);
   }
 }
 
-TEST_F(HighscoreFile, UncreatableFileFailsAndWritesNothing) {
+TEST_F(HighscoreFile, UncreatableFileFailsWritesNothingAndSaysWhy) {
   Set_Scores(1, 2, 3, 4);
+  testing::internal::CaptureStderr();
   EXPECT_EQ(Save_Highscores_To_File("no-such-folder/hscores.dat"), 0);
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      "Vortrel: the best scores were not saved to no-such-folder/hscores.dat: No such file or directory\n");
   EXPECT_FALSE(File_Exists("no-such-folder"));
 }
 
-TEST_F(HighscoreFile, OldScoresSurviveWhenTheNewFileCannotBeMade) {
+// The temporary file has a name of its own run's making, so whatever an
+// earlier run left behind (the old fixed name, or this very process's first
+// choice as a FIFO) is stepped around and left alone.
+TEST_F(HighscoreFile, StaleTemporaryFilesNeverBlockASave) {
   Write_File("hscores.dat", "1\r\n2\r\n3\r\n4\r\n");
-  std::filesystem::create_directory("hscores.dat.tmp");  // the temporary name is taken
-  Set_Scores(9, 9, 9, 9);
-  EXPECT_EQ(Save_Highscores_To_File("hscores.dat"), 0);
-  EXPECT_EQ(Read_File("hscores.dat"), "1\r\n2\r\n3\r\n4\r\n");
+  std::filesystem::create_directory("hscores.dat.tmp");
+  const std::string first_choice = "hscores.dat." + std::to_string(getpid()) + "-0.tmp";
+  ASSERT_EQ(mkfifo(first_choice.c_str(), 0600), 0);
+  Set_Scores(9, 8, 7, 6);
+  ASSERT_EQ(Save_Highscores_To_File("hscores.dat"), 1);
+  EXPECT_EQ(Read_File("hscores.dat"), "9\r\n8\r\n7\r\n6\r\n");
+  EXPECT_EQ(Folder_Entries(), (std::set<std::string>{"hscores.dat", "hscores.dat.tmp", first_choice}));
+  EXPECT_TRUE(std::filesystem::is_fifo(first_choice));
+}
+
+// Links are followed: the target is replaced in its own folder (so the
+// rename stays on one file system) and the links stay links. The new file
+// keeps the old one's mode.
+TEST_F(HighscoreFile, SaveReplacesALinksTargetAndKeepsItsMode) {
+  namespace fs = std::filesystem;
+  fs::create_directory("keep");
+  Write_File("keep/scores", "1\r\n2\r\n3\r\n4\r\n");
+  ASSERT_EQ(chmod("keep/scores", 0640), 0);
+  fs::create_symlink("scores", "keep/again");       // relative to its own folder
+  fs::create_symlink("keep/again", "hscores.dat");  // a chain of two
+  ASSERT_EQ(Load_Highscores_From_File("hscores.dat"), 1);
+  EXPECT_EQ(Scores(), (std::vector<int>{1, 2, 3, 4}));
+  Set_Scores(5, 6, 7, 8);
+  ASSERT_EQ(Save_Highscores_To_File("hscores.dat"), 1);
+  EXPECT_EQ(fs::read_symlink("hscores.dat"), "keep/again");
+  EXPECT_EQ(fs::read_symlink("keep/again"), "scores");
+  EXPECT_EQ(Read_File("keep/scores"), "5\r\n6\r\n7\r\n8\r\n");
+  struct stat st;
+  ASSERT_EQ(stat("keep/scores", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Folder_Entries("keep"), (std::set<std::string>{"again", "scores"}));
+
+  // A link to nothing yet: the file is made where it points.
+  fs::create_symlink("keep/later", "second.dat");
+  ASSERT_EQ(Save_Highscores_To_File("second.dat"), 1);
+  EXPECT_TRUE(fs::is_symlink("second.dat"));
+  EXPECT_EQ(Read_File("keep/later"), "5\r\n6\r\n7\r\n8\r\n");
+}
+
+// Something other than a regular file in the file's place is never waited
+// on, read or replaced: the scores start at 0, the load says once why they
+// will not be saved, and the saves that follow leave it as it was.
+TEST_F(HighscoreFile, SpecialFileInItsPlaceIsNeitherReadNorReplaced) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::function<bool()> still_there;
+  };
+  const Case cases[] = {
+      {"FIFO", [] { ASSERT_EQ(mkfifo("hscores.dat", 0600), 0); }, [] { return fs::is_fifo("hscores.dat"); }},
+      {"directory", [] { fs::create_directory("hscores.dat"); },
+       [] { return fs::is_directory("hscores.dat"); }},
+      {"link to /dev/zero", [] { fs::create_symlink("/dev/zero", "hscores.dat"); },
+       [] { return fs::is_symlink("hscores.dat") && fs::read_symlink("hscores.dat") == "/dev/zero"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    Set_Scores(11, 22, 33, 44);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Load_Highscores_From_File("hscores.dat"), 0);
+    EXPECT_EQ(Scores(), (std::vector<int>{0, 0, 0, 0}));
+    Set_Scores(5, 6, 7, 8);
+    EXPECT_EQ(Save_Highscores_To_File("hscores.dat"), 0);
+    EXPECT_EQ(Save_Highscores_To_File("hscores.dat"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Vortrel: hscores.dat is not a regular file; the best scores of this run will not be saved\n");
+    EXPECT_TRUE(c.still_there());
+    EXPECT_EQ(Folder_Entries(), (std::set<std::string>{"hscores.dat"}));
+    fs::remove("hscores.dat");
+  }
 }
 
 // A full disk in the middle of the text: the write fails part way, the old
@@ -136,7 +222,7 @@ TEST_F(HighscoreFile, OldScoresSurviveAWriteThatFailsPartWay) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the save should report the failed write";
   EXPECT_EQ(Read_File("hscores.dat"), "1\r\n2\r\n3\r\n4\r\n");
-  EXPECT_FALSE(File_Exists("hscores.dat.tmp"));
+  EXPECT_EQ(Folder_Entries(), (std::set<std::string>{"hscores.dat"})) << "no temporary file left";
 }
 
 }  // namespace
