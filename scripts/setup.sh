@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev               # tests and benchmarks
   xvfb xauth xdotool x11-apps x11-utils imagemagick sox    # the real build under a virtual X server
   appstream desktop-file-utils groff-base man-db           # the install check: metainfo, desktop entry, manual page
+  clang libclang-rt-14-dev                                 # the fuzz targets (libFuzzer and its sanitizers)
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the ordinary build, then the whole
-# suite again under AddressSanitizer and UndefinedBehaviourSanitizer.
+# suite again under AddressSanitizer and UndefinedBehaviourSanitizer, then
+# every fuzz target for a few seconds on its corpus, then the install check.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -18,4 +19,8 @@ echo "== tests under AddressSanitizer and UndefinedBehaviourSanitizer =="
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 \
    LSAN_OPTIONS=suppressions="$root/tests/leak_suppressions.txt" UBSAN_OPTIONS=print_stacktrace=1 \
    ctest -j"$jobs" --output-on-failure) || status=1
+echo "== every fuzz target, a few seconds each =="
+"$root/fuzz/run.sh" 5 || status=1
+echo "== install check =="
+"$root/install/check_install.sh" "$root/build-test" || status=1
 exit $status

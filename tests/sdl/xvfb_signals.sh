@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The real SDL build on a virtual X server, ended by each of the signals that
+# ask a program to end (a closed terminal's SIGHUP, kill's SIGTERM, Ctrl+C's
+# SIGINT), once on the title screen and once in a game: each must end it as
+# Esc does, with status 0 and the best scores written.
+#   xvfb_signals.sh <vortrel executable> <data folder>
+set -euo pipefail
+exe=$(realpath "$1")
+data=$2
+work=$(mktemp -d)
+trap 'kill "${game:-}" "${xserver:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+display=:$((100 + RANDOM % 800))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xserver=$!
+export DISPLAY=$display SDL_AUDIODRIVER=dummy
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+failures=0
+for signal in HUP TERM INT; do
+  for where in title game; do
+    run=$work/$signal-$where
+    mkdir -p "$run"
+    cp "$data"/*.bmp "$data"/*.wav "$run"/
+    (cd "$run" && exec "$exe") >"$run/game.log" 2>&1 &
+    game=$!
+    window=""
+    for _ in $(seq 100); do
+      window=$(xdotool search --name '^Vortrel$' 2>/dev/null | head -1 || true)
+      [ -n "$window" ] && break
+      sleep 0.1
+    done
+    if [ -z "$window" ]; then
+      echo "SIG$signal on the $where: no window"
+      failures=$((failures + 1))
+      kill -KILL "$game" 2>/dev/null || true
+      continue
+    fi
+    sleep 1
+    if [ "$where" = game ]; then
+      xdotool keydown F2
+      sleep 0.2
+      xdotool keyup F2
+      sleep 0.5
+    fi
+    kill -s "$signal" "$game"
+    for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$game" 2>/dev/null; then
+      echo "SIG$signal on the $where: still running after 10 s"
+      kill -KILL "$game"
+      failures=$((failures + 1))
+      continue
+    fi
+    status=0
+    wait "$game" || status=$?
+    scores=$(od -An -c "$run/hscores.dat" 2>/dev/null | tr -s ' ' || true)
+    if [ "$status" -ne 0 ] || [ "$scores" != " 0 \r \n 0 \r \n 0 \r \n 0 \r \n" ]; then
+      echo "SIG$signal on the $where: exit status $status, hscores.dat:${scores:- missing}"
+      cat "$run/game.log"
+      failures=$((failures + 1))
+    else
+      echo "SIG$signal on the $where: status 0, scores saved"
+    fi
+    # Let the window go before the next run looks for one.
+    for _ in $(seq 50); do xdotool search --name '^Vortrel$' >/dev/null 2>&1 || break; sleep 0.1; done
+  done
+done
+exit $((failures > 0))
