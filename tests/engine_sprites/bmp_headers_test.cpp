@@ -53,7 +53,7 @@ TEST(BmpHeaders, ColourTableFollowsTheInfoHeaderWhateverItsSize) {
     std::string path = Write_File("header.bmp", With_Header(size, 256));
     BITMAP_FILE_TAG bitmap{};
     ASSERT_EQ(Load_Bitmap_File(&bitmap, path.c_str()), 1);
-    EXPECT_EQ(bitmap.bitmapinfoheader.biSize, size);
+    EXPECT_EQ(uint32_t{bitmap.bitmapinfoheader.biSize}, size);
     EXPECT_EQ(int{bitmap.bitmapinfoheader.biBitCount}, 8);
     for (int i : {0, 1, 100, 255}) {
       EXPECT_EQ(bitmap.palette[i].peRed, 255 - i) << i;
@@ -161,9 +161,9 @@ TEST(BmpHeaders, ImageMagickFilesShowTheSameColours) {
   BITMAP_FILE_TAG original{}, edited{};
   ASSERT_EQ(Load_Bitmap_File(&original, source.c_str()), 1);
   ASSERT_EQ(Load_Bitmap_File(&edited, plain.c_str()), 1);
-  EXPECT_EQ(edited.bitmapinfoheader.biSize, 124u);
-  ASSERT_EQ(edited.bitmapinfoheader.biWidth, original.bitmapinfoheader.biWidth);
-  ASSERT_EQ(edited.bitmapinfoheader.biHeight, original.bitmapinfoheader.biHeight);
+  EXPECT_EQ(uint32_t{edited.bitmapinfoheader.biSize}, 124u);
+  ASSERT_EQ(int{edited.bitmapinfoheader.biWidth}, int{original.bitmapinfoheader.biWidth});
+  ASSERT_EQ(int{edited.bitmapinfoheader.biHeight}, int{original.bitmapinfoheader.biHeight});
   const int pixels = original.bitmapinfoheader.biWidth * original.bitmapinfoheader.biHeight;
   int different = 0;
   for (int i = 0; i < pixels; i++) {

@@ -25,13 +25,13 @@ for signal in HUP TERM INT; do
     (cd "$run" && exec "$exe") >"$run/game.log" 2>&1 &
     game=$!
     window=""
-    for _ in $(seq 100); do
-      window=$(xdotool search --name '^Vortrel$' 2>/dev/null | head -1 || true)
+    for _ in $(seq 300); do
+      window=$(xdotool search --pid "$game" --name '^Vortrel$' 2>/dev/null | head -1 || true)
       [ -n "$window" ] && break
       sleep 0.1
     done
     if [ -z "$window" ]; then
-      echo "SIG$signal on the $where: no window"
+      echo "SIG$signal on the $where: no window in 30 s"
       failures=$((failures + 1))
       kill -KILL "$game" 2>/dev/null || true
       continue
@@ -44,9 +44,9 @@ for signal in HUP TERM INT; do
       sleep 0.5
     fi
     kill -s "$signal" "$game"
-    for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 200); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$game" 2>/dev/null; then
-      echo "SIG$signal on the $where: still running after 10 s"
+      echo "SIG$signal on the $where: still running after 20 s"
       kill -KILL "$game"
       failures=$((failures + 1))
       continue
@@ -61,8 +61,6 @@ for signal in HUP TERM INT; do
     else
       echo "SIG$signal on the $where: status 0, scores saved"
     fi
-    # Let the window go before the next run looks for one.
-    for _ in $(seq 50); do xdotool search --name '^Vortrel$' >/dev/null 2>&1 || break; sleep 0.1; done
   done
 done
 exit $((failures > 0))

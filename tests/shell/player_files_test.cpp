@@ -51,8 +51,8 @@ enum Play {
 };
 
 struct Runner {
-  Play play;
-  int signal_number;
+  Play play = START_ONLY;
+  int signal_number = 0;
   int phase = 0;
   std::vector<int> scores_at_title;
 };
@@ -476,7 +476,9 @@ std::string Test_Name(const char* name) {
   }
   Headless_Reset();
   if (c.status != 0) std::atexit(Report_Message_Readability);
-  Runner run{c.play, c.signal_number};
+  Runner run;
+  run.play = c.play;
+  run.signal_number = c.signal_number;
   Headless_Set_Present_Hook(Step, &run);
   int result = WinMain(nullptr, nullptr, nullptr, 0);
   Headless_Set_Present_Hook(nullptr, nullptr);
@@ -494,7 +496,9 @@ TEST_P(PlayerFiles, TellsThePlayerAndKeepsTheFiles) {
   std::string why_not;
   if (c.where == NON_ROOT) why_not = Why_No_Unprivileged_User(dir.path);
   if (c.where == SMALL_DISK) why_not = Why_No_Small_Disk(dir.path);
-  if (!why_not.empty()) GTEST_SKIP() << why_not;
+  if (!why_not.empty()) {
+    GTEST_SKIP() << why_not;
+  }
 
   auto set_up = [&] {
     dir.Link_Data();
@@ -502,7 +506,9 @@ TEST_P(PlayerFiles, TellsThePlayerAndKeepsTheFiles) {
     chmod("hscores.dat", 0644);
     if (c.prepare) c.prepare();
   };
-  if (c.where != SMALL_DISK) ASSERT_NO_FATAL_FAILURE(set_up());
+  if (c.where != SMALL_DISK) {
+    ASSERT_NO_FATAL_FAILURE(set_up());
+  }
 
   EXPECT_EXIT(Run_Child(c, dir.path, set_up), ::testing::ExitedWithCode(c.status), c.stderr_pattern);
   if (c.after) c.after();
