@@ -16,13 +16,20 @@ xserver=$!
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
+# Under AddressSanitizer, keep Mesa's software GL driver mapped past SDL_Quit
+# so the leak check sees its memory as reachable (as xvfb_smoke.sh explains).
+asan_runtime=$(ldd "$exe" | awk '/libasan/ { print $3 }')
+mesa_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1 || true)
+preload=""
+if [ -n "$asan_runtime" ] && [ -n "$mesa_driver" ]; then preload="$asan_runtime $mesa_driver"; fi
+
 failures=0
 for signal in HUP TERM INT; do
   for where in title game; do
     run=$work/$signal-$where
     mkdir -p "$run"
     cp "$data"/*.bmp "$data"/*.wav "$run"/
-    (cd "$run" && exec "$exe") >"$run/game.log" 2>&1 &
+    (cd "$run" && LD_PRELOAD=$preload exec "$exe") >"$run/game.log" 2>&1 &
     game=$!
     window=""
     for _ in $(seq 300); do
