@@ -47,7 +47,8 @@ mkdir -p "$samples"
 } >"$samples/palette.txt"
 printf '1200\r\n0\r\n35\r\n80\r\n' >"$samples/hscores.dat"
 
-# Small BMP files of each depth the loader reads (the artwork is all 8-bit).
+# Small BMP files of each depth the loader reads (the artwork is all 8-bit),
+# and 8-bit ones with the longer info headers and a short colour table.
 # Bytes are gathered as \xHH escapes and written by one printf.
 escapes=""
 put() {  # value byte-count: little-endian
@@ -58,13 +59,15 @@ put() {  # value byte-count: little-endian
     value=$((value >> 8))
   done
 }
-bmp_sample() {  # file width height bits
-  local width=$2 height=$3 bits=$4 table=0 i
-  [ "$bits" -eq 8 ] && table=1024
+bmp_sample() {  # file width height bits [info-header-size [colours]]
+  local width=$2 height=$3 bits=$4 info=${5:-40} colours=${6:-0} table=0 i
+  [ "$bits" -eq 8 ] && table=$((colours > 0 ? colours * 4 : 1024))
   local image=$((width * height * bits / 8))
   escapes='BM'
-  put $((54 + table + image)) 4; put 0 4; put $((54 + table)) 4
-  put 40 4; put "$width" 4; put "$height" 4; put 1 2; put "$bits" 2; put 0 4; put "$image" 4; put 0 16
+  put $((14 + info + table + image)) 4; put 0 4; put $((14 + info + table)) 4
+  put "$info" 4; put "$width" 4; put "$height" 4; put 1 2; put "$bits" 2; put 0 4; put "$image" 4; put 0 8
+  put "$colours" 4; put 0 4
+  for ((i = 40; i < info; i++)); do put $((i * 3 % 256)) 1; done  # masks, colour space
   for ((i = 0; i < table / 4; i++)); do put $((i | (255 - i) << 8 | (i * 5 % 256) << 16)) 4; done
   for ((i = 0; i < image; i++)); do put $(((i * 7 + i / 13) % 256)) 1; done
   printf "$escapes" >"$1"
@@ -72,6 +75,8 @@ bmp_sample() {  # file width height bits
 bmp_sample "$samples/sample8.bmp" 32 16 8
 bmp_sample "$samples/sample16.bmp" 16 16 16
 bmp_sample "$samples/sample24.bmp" 16 8 24
+bmp_sample "$samples/sample8v5.bmp" 32 16 8 124       # as image editors write them
+bmp_sample "$samples/sample8v4short.bmp" 32 16 8 108 12  # a 12-colour table
 
 # Which files seed a target, by the reader its name names.
 seed_files() {
