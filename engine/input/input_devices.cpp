@@ -115,8 +115,14 @@ int DI_Read_Joystick() {
     memset(&joy_state, 0, sizeof(joy_state));
     return 0;
   }
-  if (Device_Poll(lpdijoy2) != INPUT_OK) return 0;
-  if (Device_Get_State(lpdijoy2, sizeof(joy_state), &joy_state) != INPUT_OK) return 0;
+  // A stick that stops answering (unplugged mid-game) reads centred with
+  // every button up; keeping its last reading would go on turning, thrusting
+  // and firing until it came back.
+  if (Device_Poll(lpdijoy2) != INPUT_OK ||
+      Device_Get_State(lpdijoy2, sizeof(joy_state), &joy_state) != INPUT_OK) {
+    memset(&joy_state, 0, sizeof(joy_state));
+    return 0;
+  }
   return 1;
 }
 

@@ -40,9 +40,9 @@ int DI_Enum_Joysticks(const DEVICE_INSTANCE* lpddi, void* guid_ptr);
 int DI_Read_Keyboard();
 // Reads mouse_state. 1; 0 when unread (cleared when there is no mouse).
 int DI_Read_Mouse();
-// Polls and reads joy_state. 1; 0 without a joystick or when the read is
-// refused (joy_state then keeps the last reading, so an unplugged stick
-// holds its last direction).
+// Polls and reads joy_state. 1; 0 without a joystick (joy_state untouched)
+// or when the read is refused, as by an unplugged stick (joy_state cleared:
+// centred, no button down).
 int DI_Read_Joystick();
 // Unacquire and release each device, when it was made; the pointers keep
 // their old values. WinMain releases the joystick at the end.

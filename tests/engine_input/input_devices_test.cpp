@@ -119,6 +119,28 @@ TEST(JoystickTest, AxesReadInTheSetRangeWithButtonsAndName) {
   DI_Release_Joystick();
 }
 
+TEST(JoystickTest, UnpluggedStickReadsCentredUntilItComesBack) {
+  ASSERT_NO_FATAL_FAILURE(Open_Input());
+  Headless_Set_Joystick(1, "Test Pad");
+  ASSERT_EQ(DI_Init_Joystick(-1, 1, -1, 1), 1);
+  const uint8_t fire[4] = {1, 0, 0, 0};
+  Headless_Set_Joystick_State(32767, -32768, fire);
+  ASSERT_EQ(DI_Read_Joystick(), 1);
+  ASSERT_EQ(joy_state.lX, 1);
+
+  Headless_Set_Joystick(0, "Test Pad");
+  EXPECT_EQ(DI_Read_Joystick(), 0);
+  EXPECT_EQ(joy_state.lX, 0);
+  EXPECT_EQ(joy_state.lY, 0);
+  EXPECT_EQ(joy_state.rgbButtons[0], 0);
+
+  Headless_Set_Joystick(1, "Test Pad");
+  EXPECT_EQ(DI_Read_Joystick(), 1);
+  EXPECT_EQ(joy_state.lX, 1);
+  EXPECT_TRUE(joy_state.rgbButtons[0] & 0x80);
+  DI_Release_Joystick();
+}
+
 TEST(JoystickTest, LongProductNameIsCutToFitJoyname) {
   ASSERT_NO_FATAL_FAILURE(Open_Input());
   std::string name(150, 'n');
