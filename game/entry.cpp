@@ -7,6 +7,7 @@
 #include "engine/sprites/blitter_objects.h"
 #include "engine/sprites/bmp_loader.h"
 #include "game/game.h"
+#include "game/options.h"
 #include "game/recording.h"
 #include "game/state.h"
 #include "platform/input.h"
@@ -54,6 +55,8 @@ int Title_Keys() {
 }  // namespace
 
 int WinMain(HINSTANCE_T instance, HINSTANCE_T previous, char* command_line, int show) {
+  Options_Before_Window();
+
   WINDOW_CLASS winclass = {};
   winclass.style = CS_DBLCLKS | CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
   winclass.proc = WindowProc;
@@ -77,6 +80,7 @@ int WinMain(HINSTANCE_T instance, HINSTANCE_T previous, char* command_line, int 
   Win_Show_Cursor(0);
 
   Game_Init();
+  Options_After_Init();
 
   for (;;) {
     DD_Fill_Surface(lpddsprimary, 0);
@@ -90,6 +94,7 @@ int WinMain(HINSTANCE_T instance, HINSTANCE_T previous, char* command_line, int 
       Title();
       DD_Flip();
       DI_Read_Keyboard();
+      Player_Keys();
       preset_applied = Title_Keys();
     }
     if (quit) break;
@@ -111,7 +116,7 @@ int WinMain(HINSTANCE_T instance, HINSTANCE_T previous, char* command_line, int 
     if (quit) break;
   }
 
-  Save_Highscores_To_File("hscores.dat");
+  Save_Highscores_To_File(Scores_File());
   DI_Release_Joystick();
   return 0;
 }
@@ -141,7 +146,8 @@ void Title() {
 
 void About() {
   BITMAP_IMAGE_TYP about = {};
-  if (!Load_Artwork("about.bmp")) error("Function Load_Bitmap_File Failure when loading about.bmp");
+  if (!Load_Artwork(Data_File("about.bmp")))
+    error("Function Load_Bitmap_File Failure when loading about.bmp");
   int w = bitmap8bit.bitmapinfoheader.biWidth;
   int h = bitmap8bit.bitmapinfoheader.biHeight;
   int x = Win_Get_System_Metrics(SM_CXSCREEN) / 2 - w / 2;
@@ -157,6 +163,7 @@ void About() {
     Draw_Bitmap(&about, primary_buffer, primary_lpitch, 0);
     DD_Unlock_Primary_Surface();
     DI_Read_Keyboard();
+    Player_Keys();
     if (keyboard_state[DIK_ESCAPE])
       quit = 1;
     else if (keyboard_state[DIK_SPACE])

@@ -12,6 +12,7 @@
 #include "engine/sprites/blitter_objects.h"
 #include "game/frame_steps.h"
 #include "game/game.h"
+#include "game/options.h"
 #include "game/recording.h"
 #include "game/state.h"
 #include "platform/window.h"
@@ -251,6 +252,7 @@ int Game_Main() {
   }
 
   for (;;) {
+    if (Pause_Frame_Step()) break;
     Start_Clock();
     if (!Pump_Message_Step()) break;
     if (!Read_Input_Step()) break;

@@ -2,11 +2,14 @@
 
 #include "game/command_line.h"
 #include "game/game.h"
+#include "game/options.h"
 #include "game/recording.h"
 
 int main(int argc, char** argv) {
   const int status = Parse_Command_Line(argc, argv, &command_line, stdout, stderr);
   if (status >= 0) return status;
+  const int refused = Options_Check(stderr);
+  if (refused >= 0) return refused;
   if (!Recording_Setup(command_line.record_file, command_line.play_file)) return 1;
   return WinMain(nullptr, nullptr, nullptr, 0);
 }

@@ -2,6 +2,7 @@
 // is lost with one spare ship, and the next one waits, full and stopped.
 #include "engine/sound/sound_effects.h"
 #include "game/game.h"
+#include "game/options.h"
 #include "game/state.h"
 
 void Ready_New_Ship() {
@@ -19,6 +20,7 @@ void Ready_New_Ship() {
 
 void Damage_Player(int dmg) {
   energy -= dmg;
+  Rumble_For_Damage(dmg);
   if (energy >= 0) return;  // even with nothing left the ship survives
 
   // The explosion drifts on with the ship's momentum while the field stops.

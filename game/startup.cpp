@@ -15,6 +15,7 @@
 #include "engine/sprites/bmp_loader.h"
 #include "game/data_files.h"
 #include "game/game.h"
+#include "game/options.h"
 #include "game/rock_classes.h"
 #include "game/state.h"
 
@@ -93,7 +94,7 @@ const char kCreateBitmapMessage[] = "Function Create_BitMap Failure";
 
 void Load_Sheet(const SheetLoad& sheet) {
   const DATA_FILE_TYP& file = data_sheets[sheet.sheet];
-  if (!Load_Artwork(file.file)) error(sheet.load_message);
+  if (!Load_Artwork(Data_File(file.file))) error(sheet.load_message);
   // The first sheet's colours become the screen's; all artwork shares them.
   if (sheet.pool == &corvane) Set_Palette(bitmap8bit.palette);
 
@@ -128,7 +129,7 @@ void Load_Rock_Sheet(int rock_class) {
 }
 
 void Load_Picture(const PictureLoad& picture) {
-  if (!Load_Artwork(data_pictures[picture.picture].file)) error(picture.load_message);
+  if (!Load_Artwork(Data_File(data_pictures[picture.picture].file))) error(picture.load_message);
   int w = bitmap8bit.bitmapinfoheader.biWidth;
   int h = bitmap8bit.bitmapinfoheader.biHeight;
   int x = picture.centred ? halfwidth - w / 2 : 0;
@@ -140,7 +141,8 @@ void Load_Picture(const PictureLoad& picture) {
 
 void Load_Digits() {
   const DATA_FILE_TYP& digits = data_pictures[PICTURE_NUMBERS];
-  if (!Load_Artwork(digits.file)) error("Function Load_Bitmap_File Failure when loading numbers.bmp");
+  if (!Load_Artwork(Data_File(digits.file)))
+    error("Function Load_Bitmap_File Failure when loading numbers.bmp");
   for (int d = 0; d < digits.frames; d++) {
     if (!Create_Bitmap(&numbers[d], 0, 0, digits.cell_width, digits.cell_height)) error(kCreateBitmapMessage);
     Load_Image_Bitmap(&numbers[d], &bitmap8bit, d, 0, BITMAP_EXTRACT_MODE_CELL);
@@ -166,10 +168,10 @@ int Game_Init() {
 
   DSound_Init();
 
-  Load_Highscores_From_File("hscores.dat");
+  Load_Highscores_From_File(Scores_File());
 
   for (int sound = 0; sound < DATA_SOUNDS; sound++) {
-    sound_ids[sound] = Load_WAV(data_sounds[sound], SOUND_CONTROLS);
+    sound_ids[sound] = Load_WAV(Data_File(data_sounds[sound]), SOUND_CONTROLS);
     if (sound_ids[sound] == -1) {
       std::snprintf(buffer, sizeof buffer, "Failed to load %s", data_sounds[sound]);
       error(buffer);

@@ -67,10 +67,14 @@ void Drop_Surface(SURFACE* s) {
 }
 
 void Present(SURFACE* s) {
-  Host_Present(s->pixels, s->width, s->height, s->pitch, Display_Shown_Palette());
+  int pitch = s->pitch;
+  const uint8_t* pixels = Overlay_Compose(s, &pitch);
+  Host_Present(pixels, s->width, s->height, pitch, Display_Shown_Palette());
 }
 
-int Mode_Supported(int width, int height) {
+}  // namespace
+
+int Display_Mode_Offered(int width, int height) {
   static const int modes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}};
   for (const auto& m : modes)
     if (m[0] == width && m[1] == height) return 1;
@@ -78,6 +82,8 @@ int Mode_Supported(int width, int height) {
   Host_Desktop_Size(&dw, &dh);
   return width == dw && height == dh;
 }
+
+namespace {
 
 int Busy(const SURFACE* s) {
   return s->locked || s->dc_out;
@@ -146,7 +152,7 @@ int Display_Set_Cooperative_Level(DISPLAY* display, HWND_T window, uint32_t flag
 
 int Display_Set_Mode(DISPLAY* display, int width, int height, int bpp) {
   if (!display) return DISPLAY_ERR_INVALID;
-  if (bpp != 8 || !Mode_Supported(width, height)) return DISPLAY_ERR_UNSUPPORTED;
+  if (bpp != 8 || !Display_Mode_Offered(width, height)) return DISPLAY_ERR_UNSUPPORTED;
   display->width = width;
   display->height = height;
   Platform_Set_Screen_Size(width, height);

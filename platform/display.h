@@ -94,6 +94,9 @@ int Display_Set_Cooperative_Level(DISPLAY* display, HWND_T window, uint32_t flag
 // 8 bits; anything else is DISPLAY_ERR_UNSUPPORTED. Afterwards the window
 // metrics report the new size.
 int Display_Set_Mode(DISPLAY* display, int width, int height, int bpp);
+// Nonzero when width x height is one of the modes above (the desktop's as
+// the host reports it now).
+int Display_Mode_Offered(int width, int height);
 // Primary (DDSCAPS_PRIMARYSURFACE, with DDSCAPS_FLIP | DDSCAPS_COMPLEX and
 // back_buffer_count 1: a flip chain of the mode's size) or off-screen
 // (width, height, DDSCAPS_OFFSCREENPLAIN and memory flags).

@@ -22,6 +22,13 @@ void Host_Set_Mode(int width, int height);
 // change of the visible palette.
 void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const PALETTE_ENTRY* palette);
 void Host_Show_Cursor(int show);
+// Full screen on the desktop (nonzero), or a window of window_width x
+// window_height (0 x 0: the display mode's size). Called before the window
+// opens, it sets how the window opens.
+void Host_Set_Window_State(int full_screen, int window_width, int window_height);
+// The window as it is now: full screen or not, and its size as a window
+// (kept while in full screen; 0 x 0 while that is the mode's size).
+void Host_Get_Window_State(int* full_screen, int* window_width, int* window_height);
 
 // ---- Events ---------------------------------------------------------------
 // Delivers pending host events through the Platform_On_* calls below.
@@ -42,12 +49,17 @@ void Host_Wait_Vertical_Blank();  // until the next display refresh
 struct HOST_JOYSTICK_STATE {
   int32_t x, y;        // -32768..32767, centre 0
   uint8_t buttons[4];  // nonzero while down
+  uint8_t start;       // the Start (menu) button of a gamepad; 0 on other joysticks
 };
 int Host_Joystick_Count();
 // Product name of joystick `index` (0 is the first reported).
 void Host_Joystick_Name(int index, char* name, int capacity);
 // Nonzero when the joystick is still there.
 int Host_Joystick_Read(int index, HOST_JOYSTICK_STATE* state);
+// Shakes joystick `index` at `strength` (0..65535, both motors) for
+// `duration_ms`, replacing any rumble still running; strength 0 stops it.
+// Joysticks that cannot rumble, and absent ones, ignore it.
+void Host_Joystick_Rumble(int index, int strength, uint32_t duration_ms);
 
 // ---- Audio ----------------------------------------------------------------
 // Starts the output; from then on the host calls Sound_Mix (platform/sound.h)

@@ -117,6 +117,7 @@ int Read_Joystick(INPUT_DEVICE* device, JOYSTICK_STATE* state) {
     state->lY = Scale_Axis(host.y, device->range_min[1], device->range_max[1]);
     for (uint32_t& pov : state->rgdwPOV) pov = 0xFFFFFFFFu;  // centred
     for (int i = 0; i < 4; ++i) state->rgbButtons[i] = host.buttons[i] ? 0x80 : 0;
+    state->rgbButtons[JOYSTICK_BUTTON_START] = host.start ? 0x80 : 0;
   }
   return INPUT_OK;
 }
@@ -296,5 +297,11 @@ int Device_Release(INPUT_DEVICE* device) {
       break;
     }
   delete device;
+  return INPUT_OK;
+}
+
+int Device_Rumble(INPUT_DEVICE* device, int strength, uint32_t duration_ms) {
+  if (!device || device->kind != KIND_JOYSTICK) return INPUT_ERR_INVALID;
+  Host_Joystick_Rumble(device->joystick_index, strength, duration_ms);
   return INPUT_OK;
 }

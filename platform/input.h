@@ -53,6 +53,9 @@ struct MOUSE_STATE {  // 16 bytes
 static_assert(sizeof(JOYSTICK_STATE) == 80, "joystick state layout");
 static_assert(sizeof(MOUSE_STATE) == 16, "mouse state layout");
 
+// The gamepad's Start button in a joystick state (buttons 0..3 are A, B, X, Y).
+enum { JOYSTICK_BUTTON_START = 4 };
+
 // Axis offsets in the joystick state, for ranges.
 enum { DIJOFS_X = 0, DIJOFS_Y = 4 };
 
@@ -113,3 +116,6 @@ int Device_Poll(INPUT_DEVICE* device);
 // Pumps the host's events first.
 int Device_Get_State(INPUT_DEVICE* device, uint32_t size, void* state);
 int Device_Release(INPUT_DEVICE* device);
+// Shakes a joystick device at `strength` (0..65535) for `duration_ms`;
+// INPUT_ERR_INVALID for other devices. A pad without motors ignores it.
+int Device_Rumble(INPUT_DEVICE* device, int strength, uint32_t duration_ms);

@@ -58,6 +58,11 @@ const PALETTE_ENTRY* Display_Shown_Palette();
 // Presents the surface when it is the visible one.
 void Display_Present_If_Visible(SURFACE* surface);
 
+// ---- overlay.cpp ------------------------------------------------------------
+// The pixels to show for the visible surface (and their pitch): its own, or a
+// copy with the overlay's messages drawn in.
+const uint8_t* Overlay_Compose(const SURFACE* surface, int* pitch);
+
 // ---- gdi_text.cpp -----------------------------------------------------------
 // The ramps the display starts with (red, green, blue, grey, 64 steps each):
 // the palette of the screen before a display exists.

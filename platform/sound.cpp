@@ -44,6 +44,10 @@ int32_t mix_accumulator[MIX_CHUNK * 2];
 
 SOUND_BUFFER* first_buffer = nullptr;
 
+// The player's volume over the whole mix: SOUND_MASTER_LEVELS is full level
+// (the sounds as they are), 0 silence. Read by the mixer under the audio lock.
+int master_level = SOUND_MASTER_LEVELS;
+
 }  // namespace
 
 struct SOUND_BUFFER {
@@ -391,8 +395,28 @@ void Sound_Mix(int16_t* out, int frames, int out_rate) {
         Mix_Buffer(buffer, mix_accumulator, chunk, out_rate);
       }
     }
-    for (int i = 0; i < chunk * 2; ++i) out[i] = static_cast<int16_t>(Soft_Limit(mix_accumulator[i]));
+    // Square law: the steps sound about even to the ear (level 5 is -12 dB).
+    const int64_t gain = master_level * master_level, unity = SOUND_MASTER_LEVELS * SOUND_MASTER_LEVELS;
+    for (int i = 0; i < chunk * 2; ++i) {
+      const int32_t scaled = static_cast<int32_t>(mix_accumulator[i] * gain / unity);
+      out[i] = static_cast<int16_t>(Soft_Limit(scaled));
+    }
     out += chunk * 2;
     frames -= chunk;
   }
+}
+
+void Sound_Set_Master_Level(int level) {
+  if (level < 0) level = 0;
+  if (level > SOUND_MASTER_LEVELS) level = SOUND_MASTER_LEVELS;
+  Host_Audio_Lock();
+  master_level = level;
+  Host_Audio_Unlock();
+}
+
+int Sound_Master_Level() {
+  Host_Audio_Lock();
+  const int level = master_level;
+  Host_Audio_Unlock();
+  return level;
 }

@@ -86,3 +86,11 @@ int Buffer_Release(SOUND_BUFFER* buffer);
 // stereo frames of signed 16-bit samples (interleaved left, right),
 // overwriting `out`. Called by the host (SDL's audio thread or a test).
 void Sound_Mix(int16_t* out, int frames, int out_rate);
+
+// The master level the mixer applies to its whole output, from 0 (silent)
+// to SOUND_MASTER_LEVELS (full, the level every buffer plays at by itself);
+// the gain is (level / SOUND_MASTER_LEVELS) squared. Values outside are
+// clamped. Full level until set.
+enum { SOUND_MASTER_LEVELS = 10 };
+void Sound_Set_Master_Level(int level);
+int Sound_Master_Level();

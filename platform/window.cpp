@@ -40,6 +40,7 @@ struct WindowSystem {
   int cursor_count;  // shown while >= 0, as a display counter
   int focused = 1;
   int minimized;
+  int away;  // focus lost or minimised since Win_Was_Away last looked
   int closed;
   int screen_width, screen_height;  // 0 until a mode is set: the desktop's
 };
@@ -81,12 +82,28 @@ void Platform_On_Focus(int focused) {
   int was = ws.focused;
   ws.focused = focused ? 1 : 0;
   if (was && !ws.focused) Input_Host_Focus_Lost();
+  if (!ws.focused) ws.away = 1;
 }
 
 void Platform_On_Minimized(int minimized) {
   int was = ws.minimized;
   ws.minimized = minimized ? 1 : 0;
   if (was && !ws.minimized) ws.paint_pending = 1;
+  if (ws.minimized) ws.away = 1;
+}
+
+void Win_Set_Window_State(int full_screen, int window_width, int window_height) {
+  Host_Set_Window_State(full_screen, window_width, window_height);
+}
+
+void Win_Get_Window_State(int* full_screen, int* window_width, int* window_height) {
+  Host_Get_Window_State(full_screen, window_width, window_height);
+}
+
+int Win_Was_Away() {
+  const int away = ws.away || !ws.focused || ws.minimized;
+  ws.away = 0;
+  return away;
 }
 
 void Platform_On_Close() {

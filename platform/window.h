@@ -85,6 +85,18 @@ void Win_Post_Quit_Message(int exit_code);
 void* Win_Begin_Paint(HWND_T window, PAINT_RECORD* paint);
 int Win_End_Paint(HWND_T window, const PAINT_RECORD* paint);
 
+// Full screen (nonzero) or a window of window_width x window_height (0 x 0:
+// the display mode's size); before the window opens, how it opens.
+void Win_Set_Window_State(int full_screen, int window_width, int window_height);
+// The window as it is now, in the same terms (the player may have switched
+// with Alt+Enter or resized the window).
+void Win_Get_Window_State(int* full_screen, int* window_width, int* window_height);
+
+// Nonzero when the window lost its focus or was minimised since the last
+// call, or is so now; each call starts the record afresh. The game pauses
+// itself on it.
+int Win_Was_Away();
+
 // Milliseconds, rising, wrapping at 2^32.
 uint32_t Win_Get_Tick_Count();
 // Blocks for whole seconds (the host's sleep; the headless host only counts).

@@ -5,6 +5,7 @@
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config libsdl2-dev                    # build and play
+  libpng-dev                                               # the screenshot key's PNG files
   libgtest-dev libgmock-dev libbenchmark-dev               # tests and benchmarks
   xvfb xauth xdotool x11-apps x11-utils imagemagick sox    # the real build under a virtual X server
   appstream desktop-file-utils groff-base man-db           # the install check: metainfo, desktop entry, manual page

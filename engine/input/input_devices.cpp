@@ -126,6 +126,11 @@ int DI_Read_Joystick() {
   return 1;
 }
 
+int DI_Rumble_Joystick(int strength, int ms) {
+  if (!joystick_found || !lpdijoy2 || ms <= 0) return 0;
+  return Device_Rumble(lpdijoy2, strength, static_cast<uint32_t>(ms)) == INPUT_OK ? 1 : 0;
+}
+
 void DI_Release_Keyboard() {
   if (lpdikey) {
     Device_Unacquire(lpdikey);

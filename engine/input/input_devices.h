@@ -44,6 +44,9 @@ int DI_Read_Mouse();
 // or when the read is refused, as by an unplugged stick (joy_state cleared:
 // centred, no button down).
 int DI_Read_Joystick();
+// Shakes the joystick at `strength` (0..65535) for `ms` milliseconds; 0
+// without a joystick, else 1. Not after DI_Release_Joystick.
+int DI_Rumble_Joystick(int strength, int ms);
 // Unacquire and release each device, when it was made; the pointers keep
 // their old values. WinMain releases the joystick at the end.
 void DI_Release_Keyboard();

@@ -28,6 +28,18 @@ void Headless_Request_Close();
 void Headless_Set_Joystick(int present, const char* name);
 void Headless_Set_Joystick_State(int32_t x, int32_t y, const uint8_t buttons[4]);
 
+// The window state as Host_Get_Window_State reports it (full screen, 0 x 0
+// until set): stands in for the player's Alt+Enter and resizing.
+void Headless_Set_Window_State(int full_screen, int window_width, int window_height);
+
+// Rumble requests made since the reset, oldest first (the last 64 kept).
+struct HEADLESS_RUMBLE {
+  int index, strength;
+  uint32_t duration_ms;
+};
+int Headless_Rumble_Count();             // all requests, also those no longer kept
+HEADLESS_RUMBLE Headless_Rumble(int i);  // i-th of the kept ones, 0 = oldest kept
+
 // Called at every present, with the number of presents so far (1 for the
 // first); tests script input from it. Null removes the hook.
 typedef void (*HEADLESS_PRESENT_HOOK)(int present_count, void* context);

@@ -24,6 +24,8 @@ struct Headless {
   int joystick_present;
   char joystick_name[80];
   HOST_JOYSTICK_STATE joystick;
+  HEADLESS_RUMBLE rumbles[64];
+  int rumble_count;
   HEADLESS_PRESENT_HOOK present_hook;
   void* present_context;
   HEADLESS_PUMP_HOOK pump_hook;
@@ -34,6 +36,7 @@ struct Headless {
   int frame_width, frame_height;
   PALETTE_ENTRY frame_palette[256];
   int cursor_visible = 1;
+  int full_screen = 1, window_width, window_height;
   int window_open;
   char title[128];
 };
@@ -77,6 +80,18 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
 
 void Host_Show_Cursor(int show) {
   h.cursor_visible = show ? 1 : 0;
+}
+
+void Host_Set_Window_State(int full_screen, int window_width, int window_height) {
+  h.full_screen = full_screen ? 1 : 0;
+  h.window_width = window_width;
+  h.window_height = window_height;
+}
+
+void Host_Get_Window_State(int* full_screen, int* window_width, int* window_height) {
+  *full_screen = h.full_screen;
+  *window_width = h.window_width;
+  *window_height = h.window_height;
 }
 
 void Host_Pump_Events() {
@@ -134,6 +149,11 @@ int Host_Joystick_Read(int index, HOST_JOYSTICK_STATE* state) {
   return 1;
 }
 
+void Host_Joystick_Rumble(int index, int strength, uint32_t duration_ms) {
+  h.rumbles[h.rumble_count % 64] = HEADLESS_RUMBLE{index, strength, duration_ms};
+  ++h.rumble_count;
+}
+
 // ---- headless.h ---------------------------------------------------------------
 void Headless_Reset() {
   Headless_Release_All_Keys();
@@ -149,6 +169,7 @@ void Headless_Reset() {
   h.joystick_present = 0;
   h.joystick_name[0] = 0;
   h.joystick = HOST_JOYSTICK_STATE{};
+  h.rumble_count = 0;
   h.present_hook = nullptr;
   h.present_context = nullptr;
   h.pump_hook = nullptr;
@@ -157,6 +178,8 @@ void Headless_Reset() {
   h.present_count = 0;
   h.frame_width = h.frame_height = 0;
   h.cursor_visible = 1;
+  h.full_screen = 1;
+  h.window_width = h.window_height = 0;
   h.window_open = 0;
   h.title[0] = 0;
   Headless_Audio_Reset();
@@ -236,4 +259,18 @@ int Headless_Cursor_Visible() {
 }
 const char* Headless_Window_Title() {
   return h.window_open ? h.title : nullptr;
+}
+
+int Headless_Rumble_Count() {
+  return h.rumble_count;
+}
+
+HEADLESS_RUMBLE Headless_Rumble(int i) {
+  const int kept = h.rumble_count < 64 ? h.rumble_count : 64;
+  if (i < 0 || i >= kept) return HEADLESS_RUMBLE{};
+  return h.rumbles[(h.rumble_count - kept + i) % 64];
+}
+
+void Headless_Set_Window_State(int full_screen, int window_width, int window_height) {
+  Host_Set_Window_State(full_screen, window_width, window_height);
 }

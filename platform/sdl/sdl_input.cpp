@@ -1,8 +1,9 @@
 // The SDL host's keys and joystick. Every key that has a scan code in
 // platform/input.h is mapped, not only those the game reads. The joystick is
 // the first game controller (left stick or d-pad as X/Y, A, B, X, Y as
-// buttons 0..3), else the first raw joystick (axes 0 and 1, or its first
-// hat, and buttons 0..3); one plugged in later is taken up when none is open.
+// buttons 0..3, Start apart), else the first raw joystick (axes 0 and 1, or
+// its first hat, and buttons 0..3); one plugged in later is taken up when
+// none is open. Rumble goes to whichever is open.
 #include <cstring>
 
 #include "platform/host.h"
@@ -228,6 +229,7 @@ int Host_Joystick_Read(int index, HOST_JOYSTICK_STATE* state) {
     const SDL_GameControllerButton buttons[4] = {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,
                                                  SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y};
     for (int i = 0; i < 4; ++i) state->buttons[i] = SDL_GameControllerGetButton(p, buttons[i]) ? 1 : 0;
+    state->start = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_START) ? 1 : 0;
     return 1;
   }
   SDL_Joystick* j = stick.raw;
@@ -239,4 +241,14 @@ int Host_Joystick_Read(int index, HOST_JOYSTICK_STATE* state) {
   const int buttons = SDL_JoystickNumButtons(j);
   for (int i = 0; i < 4; ++i) state->buttons[i] = (i < buttons && SDL_JoystickGetButton(j, i)) ? 1 : 0;
   return 1;
+}
+
+void Host_Joystick_Rumble(int index, int strength, uint32_t duration_ms) {
+  if (index != 0 || !Stick_Open()) return;
+  const Uint16 level = static_cast<Uint16>(strength < 0 ? 0 : strength > 65535 ? 65535 : strength);
+  // Unsupported rumble reports an error, which changes nothing for the game.
+  if (stick.pad)
+    SDL_GameControllerRumble(stick.pad, level, level, duration_ms);
+  else
+    SDL_JoystickRumble(stick.raw, level, level, duration_ms);
 }

@@ -19,7 +19,8 @@ struct Video {
   SDL_Texture* texture;
   int texture_width, texture_height;
   int mode_width, mode_height;
-  int full_screen;
+  int full_screen = 1;
+  int window_width, window_height;  // the size as a window; 0 x 0: the mode's
   uint32_t table[256];
 };
 Video v;
@@ -65,9 +66,13 @@ void Redraw() {
 int Sdl_Video_Open(const char* title) {
   int width = 0, height = 0;
   Host_Desktop_Size(&width, &height);
+  const int window_width = v.window_width > 0 ? v.window_width : width;
+  const int window_height = v.window_height > 0 ? v.window_height : height;
+  const Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (v.full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   v.window =
-      SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       v.full_screen ? width : window_width, v.full_screen ? height : window_height, flags);
   if (!v.window) {
     std::fprintf(stderr, "Vortrel: cannot open the window: %s\n", SDL_GetError());
     return 0;
@@ -80,7 +85,6 @@ int Sdl_Video_Open(const char* title) {
     v.window = nullptr;
     return 0;
   }
-  v.full_screen = 1;
   v.mode_width = width;
   v.mode_height = height;
   Redraw();
@@ -90,6 +94,24 @@ int Sdl_Video_Open(const char* title) {
 void Host_Set_Mode(int width, int height) {
   v.mode_width = width;
   v.mode_height = height;
+  // A window of the mode's size follows the mode.
+  if (v.window && !v.full_screen && v.window_width <= 0) SDL_SetWindowSize(v.window, width, height);
+}
+
+void Host_Set_Window_State(int full_screen, int window_width, int window_height) {
+  v.window_width = window_width > 0 && window_height > 0 ? window_width : 0;
+  v.window_height = window_width > 0 && window_height > 0 ? window_height : 0;
+  if (!v.window) {
+    v.full_screen = full_screen ? 1 : 0;
+    return;
+  }
+  if ((full_screen != 0) != (v.full_screen != 0)) Sdl_Video_Toggle_Full_Screen();
+}
+
+void Host_Get_Window_State(int* full_screen, int* window_width, int* window_height) {
+  *full_screen = v.full_screen;
+  *window_width = v.window_width;
+  *window_height = v.window_height;
 }
 
 void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const PALETTE_ENTRY* palette) {
@@ -114,6 +136,14 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
 
 void Sdl_Video_Handle_Window_Event(const SDL_WindowEvent& event) {
   switch (event.event) {
+    case SDL_WINDOWEVENT_RESIZED:  // the player (or the window manager) sized the window
+      if (!v.full_screen && !(SDL_GetWindowFlags(v.window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+        const int own = event.data1 == v.mode_width && event.data2 == v.mode_height;
+        v.window_width = own ? 0 : event.data1;
+        v.window_height = own ? 0 : event.data2;
+      }
+      Redraw();
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
@@ -130,7 +160,8 @@ void Sdl_Video_Toggle_Full_Screen() {
   if (!v.window) return;
   if (v.full_screen) {
     SDL_SetWindowFullscreen(v.window, 0);
-    SDL_SetWindowSize(v.window, v.mode_width, v.mode_height);
+    SDL_SetWindowSize(v.window, v.window_width > 0 ? v.window_width : v.mode_width,
+                      v.window_height > 0 ? v.window_height : v.mode_height);
     SDL_SetWindowPosition(v.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     v.full_screen = 0;
   } else {

@@ -222,11 +222,13 @@ TEST(VirtualControllerTest, LeftStickDpadAndFaceButtons) {
     for (int b = 0; b < 4; ++b) EXPECT_EQ(joy_state.rgbButtons[b], b == i ? 0x80 : 0) << b;
     ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, face[i], 0), 0);
   }
-  // Shoulder and menu buttons are none of the game's.
+  // Shoulder buttons are none of the game's; Start (the pause) has a place of its own.
   ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1), 0);
-  ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 1), 0);
   ASSERT_EQ(DI_Read_Joystick(), 1);
   for (int b = 0; b < 32; ++b) EXPECT_EQ(joy_state.rgbButtons[b], 0) << b;
+  ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 1), 0);
+  ASSERT_EQ(DI_Read_Joystick(), 1);
+  for (int b = 0; b < 32; ++b) EXPECT_EQ(joy_state.rgbButtons[b], b == JOYSTICK_BUTTON_START ? 0x80 : 0) << b;
 }
 
 // A raw stick that a mapping makes a controller is read through the mapping,

@@ -66,6 +66,9 @@ WorkDir::WorkDir() {
   }
   path = name.data();
   fs::current_path(path);
+  // The settings and screenshots of the program under test stay in here.
+  setenv("XDG_CONFIG_HOME", (path + "/config").c_str(), 1);
+  setenv("XDG_PICTURES_DIR", path.c_str(), 1);
 }
 
 WorkDir::~WorkDir() {

@@ -28,7 +28,8 @@ const std::vector<StartupFile>& Startup_Files();
 bool Data_Present();
 
 // A fresh temporary folder made the working directory for the test, removed
-// again by the destructor (the previous working directory is restored).
+// again by the destructor (the previous working directory is restored). The
+// program's settings go to config/vortrel/settings in it, screenshots into it.
 struct WorkDir {
   WorkDir();
   ~WorkDir();

@@ -1,0 +1,77 @@
+// The pause: the frame loop's first step. While paused the game's state is
+// left alone (no movement, timers, recharge, effects or random numbers); the
+// screen keeps the last frame with the banner over it and waits on the frame
+// clock, reading only the keys that resume, quit or are every screen's.
+#include "engine/display/frame_clock.h"
+#include "engine/input/input_devices.h"
+#include "engine/sound/sound_effects.h"
+#include "game/options.h"
+#include "game/state.h"
+#include "platform/overlay.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr uint32_t kPassMs = 30;
+
+// P, Pause or the gamepad's Start, each acting when it goes down.
+int key_was_down = 1;  // so a key held when the first game starts does not pause it
+
+int Pause_Key_Pressed() {
+  const int down = keyboard_state[DIK_P] || keyboard_state[DIK_PAUSE] ||
+                   (joystick == 1 && joy_state.rgbButtons[JOYSTICK_BUTTON_START]);
+  const int pressed = down && !key_was_down;
+  key_was_down = down;
+  return pressed;
+}
+
+// Returns 1 when the game is to end (Esc or the window closed).
+int Paused() {
+  static const char* const kBanner[] = {
+      "PAUSED",
+      "",
+      "P, Pause or Start: play on",
+      "Esc: quit the game",
+      "- = volume   M mute   F12 screenshot",
+  };
+  // The engine's loop stops; it starts again on the way out if it was playing.
+  if (thrustsoundplaying) Stop_Sound(rev_id);
+  Overlay_Set_Banner(kBanner, sizeof kBanner / sizeof kBanner[0]);
+  int end_game = 0;
+  MSG msg;
+  for (;;) {
+    Start_Clock();
+    if (Win_Peek_Message(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        end_game = 1;
+        break;
+      }
+      Win_Translate_Message(&msg);
+      Win_Dispatch_Message(&msg);
+    }
+    DI_Read_Keyboard();
+    if (joystick == 1) DI_Read_Joystick();
+    Player_Keys();
+    if (keyboard_state[DIK_ESCAPE]) {
+      end_game = 1;
+      break;
+    }
+    if (Pause_Key_Pressed()) break;
+    Overlay_Refresh();
+    Wait_Clock(kPassMs);
+  }
+  Overlay_Set_Banner(nullptr, 0);
+  if (!end_game && thrustsoundplaying) Play_Sound(rev_id, DSBPLAY_LOOPING, 0, 0, 0);
+  return end_game;
+}
+
+}  // namespace
+
+int Pause_Frame_Step() {
+  const int away = Win_Was_Away();
+  const int asked = Pause_Key_Pressed();
+  Player_Keys();
+  // The game-over screen runs on by itself; it does not pause.
+  if (lives == -1 || !(asked || away)) return 0;
+  return Paused();
+}

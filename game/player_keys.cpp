@@ -1,0 +1,112 @@
+// The keys every screen obeys besides its own (volume, mute, screenshot),
+// a gamepad plugged in after start-up, and the gamepad's rumble.
+#include <cstdio>
+#include <cstring>
+
+#include "engine/input/input_devices.h"
+#include "game/options.h"
+#include "game/state.h"
+#include "platform/overlay.h"
+#include "platform/screenshot.h"
+#include "platform/sound.h"
+#include "platform/window.h"
+
+namespace {
+
+enum { NOTICE_MS = 1500, PAD_LOOK_PASSES = 60 };
+
+enum { KEY_DOWN, KEY_UP, KEY_MUTE, KEY_SHOT, KEY_COUNT };
+// Each action and the keys that do it.
+const int kKeys[KEY_COUNT][2] = {
+    {DIK_MINUS, DIK_SUBTRACT},
+    {DIK_EQUALS, DIK_ADD},
+    {DIK_M, DIK_M},
+    {DIK_F12, DIK_F12},
+};
+int was_down[KEY_COUNT];
+int passes;
+
+// Nonzero when the action's key went down since the last pass.
+int Pressed(int action) {
+  const int down = keyboard_state[kKeys[action][0]] || keyboard_state[kKeys[action][1]];
+  const int pressed = down && !was_down[action];
+  was_down[action] = down;
+  return pressed;
+}
+
+void Apply_Volume() {
+  Sound_Set_Master_Level(settings_now.mute ? 0 : settings_now.volume);
+  char text[64];
+  if (settings_now.mute) {
+    std::snprintf(text, sizeof text, "Sound off (M turns it on)");
+  } else {
+    char bar[SOUND_MASTER_LEVELS + 1];
+    for (int i = 0; i < SOUND_MASTER_LEVELS; ++i) bar[i] = i < settings_now.volume ? '#' : '-';
+    bar[SOUND_MASTER_LEVELS] = 0;
+    std::snprintf(text, sizeof text, "Volume %2d [%s]", settings_now.volume, bar);
+  }
+  Overlay_Show_Notice(text, NOTICE_MS);
+}
+
+void Take_Screenshot() {
+  char path[4096];
+  char text[OVERLAY_LINE_CHARS + 1];
+  if (Screenshot_Save(path, sizeof path) == 0) {
+    const char* name = std::strrchr(path, '/');
+    std::snprintf(text, sizeof text, "Screenshot %.60s", name ? name + 1 : path);
+    std::printf("vortrel: screenshot saved to %s\n", path);
+    std::fflush(stdout);
+  } else {
+    std::snprintf(text, sizeof text, "Screenshot failed");
+    std::fprintf(stderr, "vortrel: the screenshot could not be written to the pictures folder\n");
+  }
+  Overlay_Show_Notice(text, NOTICE_MS * 2);
+}
+
+int Count_Joystick(const DEVICE_INSTANCE*, void* count) {
+  ++*static_cast<int*>(count);
+  return DIENUM_STOP;
+}
+
+// A gamepad that arrives when the game has none: the first look that finds
+// one opens it, as start-up would have.
+void Look_For_Joystick() {
+  if (joystick == 1 || !lpdi || ++passes < PAD_LOOK_PASSES) return;
+  passes = 0;
+  int count = 0;
+  Input_Enum_Devices(lpdi, DIDEVTYPE_JOYSTICK, Count_Joystick, &count, DIEDFL_ATTACHEDONLY);
+  if (count > 0) joystick = DI_Init_Joystick(-1, 1, -1, 1) ? 1 : 0;
+}
+
+}  // namespace
+
+void Player_Keys() {
+  // Evaluated apart, so each key's last state is kept.
+  const int down = Pressed(KEY_DOWN), up = Pressed(KEY_UP), mute = Pressed(KEY_MUTE),
+            shot = Pressed(KEY_SHOT);
+  if (down || up) {
+    settings_now.volume += up - down;
+    if (settings_now.volume < 0) settings_now.volume = 0;
+    if (settings_now.volume > SOUND_MASTER_LEVELS) settings_now.volume = SOUND_MASTER_LEVELS;
+    settings_now.mute = 0;  // a volume key is heard
+    Apply_Volume();
+  } else if (mute) {
+    settings_now.mute = !settings_now.mute;
+    Apply_Volume();
+  }
+  if (shot) Take_Screenshot();
+  // Only a game pauses when the player was away (it asks before this call).
+  Win_Was_Away();
+  Look_For_Joystick();
+  Options_Save_Changes();
+}
+
+void Rumble_For_Damage(int dmg) {
+  if (!settings_now.rumble || joystick != 1 || dmg <= 0) return;
+  // A hit that takes a quarter of the reserve, or loses the ship, is the hardest.
+  double share = MAX_ENERGY > 0 ? 4.0 * dmg / MAX_ENERGY : 1.0;
+  if (energy < 0 || share > 1.0) share = 1.0;
+  const int strength = static_cast<int>(16000 + share * (65535 - 16000));
+  const int ms = static_cast<int>(120 + share * 380);
+  DI_Rumble_Joystick(strength, ms);
+}

@@ -1,0 +1,210 @@
+#include "game/settings.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/files.h"
+
+namespace {
+
+enum { MAX_FILE_BYTES = 8192, MAX_SIZE = 16384 };
+
+// A whole number of 1 to 5 digits from `text` to `end`.
+int Parse_Number(const char* text, const char* end, int* value) {
+  if (text == end || end - text > 5) return 0;
+  int n = 0;
+  for (const char* p = text; p < end; ++p) {
+    if (*p < '0' || *p > '9') return 0;
+    n = n * 10 + (*p - '0');
+  }
+  *value = n;
+  return 1;
+}
+
+// WIDTHxHEIGHT, each 1..16384.
+int Parse_Size(const char* text, const char* end, int* width, int* height) {
+  const char* x = text;
+  while (x < end && *x != 'x') ++x;
+  int w = 0, h = 0;
+  if (x == end || !Parse_Number(text, x, &w) || !Parse_Number(x + 1, end, &h)) return 0;
+  if (w < 1 || h < 1 || w > MAX_SIZE || h > MAX_SIZE) return 0;
+  *width = w;
+  *height = h;
+  return 1;
+}
+
+int Equals(const char* text, const char* end, const char* word) {
+  const size_t n = std::strlen(word);
+  return static_cast<size_t>(end - text) == n && std::memcmp(text, word, n) == 0;
+}
+
+int Parse_Switch(const char* text, const char* end, int* value) {
+  if (Equals(text, end, "on")) return (*value = 1, 1);
+  if (Equals(text, end, "off")) return (*value = 0, 1);
+  return 0;
+}
+
+// One "key = value" (blanks already trimmed); 0 when it is not understood.
+int Parse_Line(const char* key, const char* key_end, const char* value, const char* end, SETTINGS_TYP* s) {
+  if (Equals(key, key_end, "mode")) {
+    if (Equals(value, end, "desktop")) return (s->mode_width = s->mode_height = 0, 1);
+    return Parse_Size(value, end, &s->mode_width, &s->mode_height);
+  }
+  if (Equals(key, key_end, "display")) {
+    if (Equals(value, end, "fullscreen")) return (s->full_screen = 1, 1);
+    if (Equals(value, end, "window")) return (s->full_screen = 0, 1);
+    return 0;
+  }
+  if (Equals(key, key_end, "window")) {
+    if (Equals(value, end, "mode")) return (s->window_width = s->window_height = 0, 1);
+    return Parse_Size(value, end, &s->window_width, &s->window_height);
+  }
+  if (Equals(key, key_end, "volume")) {
+    int v = 0;
+    if (!Parse_Number(value, end, &v) || v > 10) return 0;
+    return (s->volume = v, 1);
+  }
+  if (Equals(key, key_end, "mute")) return Parse_Switch(value, end, &s->mute);
+  if (Equals(key, key_end, "rumble")) return Parse_Switch(value, end, &s->rumble);
+  return 0;
+}
+
+int Blank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
+
+}  // namespace
+
+SETTINGS_TYP Settings_Defaults() {
+  SETTINGS_TYP s{};
+  s.full_screen = 1;
+  s.volume = 10;
+  s.rumble = 1;
+  return s;
+}
+
+int Settings_Parse(const char* text, size_t length, SETTINGS_TYP* out, char* problem, size_t capacity) {
+  *out = Settings_Defaults();
+  if (problem && capacity) problem[0] = 0;
+  int problems = 0;
+  size_t p = 0;
+  int line_number = 0;
+  while (p < length) {
+    ++line_number;
+    size_t end = p;
+    while (end < length && text[end] != '\n') ++end;
+    const char* line = text + p;
+    const char* stop = text + end;
+    p = end + 1;
+    for (const char* c = line; c < stop; ++c)
+      if (*c == '#') {
+        stop = c;
+        break;
+      }
+    while (line < stop && Blank(*line)) ++line;
+    while (stop > line && Blank(stop[-1])) --stop;
+    if (line == stop) continue;
+
+    const char* equals = line;
+    while (equals < stop && *equals != '=') ++equals;
+    const char* key_end = equals;
+    while (key_end > line && Blank(key_end[-1])) --key_end;
+    const char* value = equals < stop ? equals + 1 : stop;
+    while (value < stop && Blank(*value)) ++value;
+
+    // A wrong line changes nothing: the setting keeps what it had.
+    SETTINGS_TYP attempt = *out;
+    if (equals < stop && Parse_Line(line, key_end, value, stop, &attempt)) {
+      *out = attempt;
+      continue;
+    }
+    if (problems++ == 0 && problem && capacity) {
+      const int shown = static_cast<int>(stop - line < 40 ? stop - line : 40);
+      std::snprintf(problem, capacity, "line %d not understood: %.*s", line_number, shown, line);
+      for (char* c = problem; *c; ++c)
+        if (static_cast<unsigned char>(*c) < 32 || static_cast<unsigned char>(*c) > 126) *c = '?';
+    }
+  }
+  return problems;
+}
+
+size_t Settings_Format(const SETTINGS_TYP* s, char* out, size_t capacity) {
+  char mode[32], window[32];
+  if (s->mode_width > 0 && s->mode_height > 0)
+    std::snprintf(mode, sizeof mode, "%dx%d", s->mode_width, s->mode_height);
+  else
+    std::snprintf(mode, sizeof mode, "desktop");
+  if (s->window_width > 0 && s->window_height > 0)
+    std::snprintf(window, sizeof window, "%dx%d", s->window_width, s->window_height);
+  else
+    std::snprintf(window, sizeof window, "mode");
+  const int n = std::snprintf(out, capacity,
+                              "# Vortrel's settings, written by the game when they change.\n"
+                              "# A line it does not understand is left at its default.\n"
+                              "\n"
+                              "# Display mode: desktop, 640x480, 800x600, 1024x768, 1280x1024 or 1600x1200\n"
+                              "mode = %s\n"
+                              "# fullscreen or window (Alt+Enter switches)\n"
+                              "display = %s\n"
+                              "# The window's size, WIDTHxHEIGHT, or mode for the display mode's size\n"
+                              "window = %s\n"
+                              "# Volume from 0 (silent) to 10 (full); - and = change it in the game\n"
+                              "volume = %d\n"
+                              "# Sound off (on) or on (off); M switches\n"
+                              "mute = %s\n"
+                              "# The gamepad shakes on crashes and blasts: on or off\n"
+                              "rumble = %s\n",
+                              mode, s->full_screen ? "fullscreen" : "window", window, s->volume,
+                              s->mute ? "on" : "off", s->rumble ? "on" : "off");
+  if (n < 0) return 0;
+  return static_cast<size_t>(n) < capacity ? static_cast<size_t>(n) : (capacity ? capacity - 1 : 0);
+}
+
+int Settings_Path(char* out, size_t capacity) {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  int n;
+  if (config && config[0] == '/')
+    n = std::snprintf(out, capacity, "%s/vortrel/settings", config);
+  else if (home && home[0] == '/')
+    n = std::snprintf(out, capacity, "%s/.config/vortrel/settings", home);
+  else
+    return 1;
+  return n < 0 || static_cast<size_t>(n) >= capacity;
+}
+
+int Settings_Load(const char* path, SETTINGS_TYP* out) {
+  *out = Settings_Defaults();
+  static char text[MAX_FILE_BYTES];
+  size_t length = 0;
+  const int result = File_Read_Small(path, text, sizeof text, &length);
+  // A file in the way of a folder of the path: the settings cannot exist either.
+  if (result == FILE_ERR_MISSING || (result == FILE_ERR_UNREADABLE && errno == ENOTDIR)) return 0;
+  if (result != FILE_OK) {
+    const char* why = result == FILE_ERR_NOT_REGULAR ? "not a regular file"
+                      : result == FILE_ERR_TOO_LARGE ? "too large"
+                                                     : "cannot be read";
+    std::fprintf(stderr, "vortrel: settings %s %s; using the defaults\n", path, why);
+    return 0;
+  }
+  char problem[96];
+  const int problems = Settings_Parse(text, length, out, problem, sizeof problem);
+  if (problems) {
+    std::fprintf(stderr, "vortrel: settings %s: %s%s; those settings keep their defaults\n", path, problem,
+                 problems > 1 ? " (and more)" : "");
+    return 0;
+  }
+  return 1;
+}
+
+int Settings_Save(const char* path, const SETTINGS_TYP* settings) {
+  char text[2048];
+  const size_t length = Settings_Format(settings, text, sizeof text);
+  if (File_Write_Atomic(path, text, length) != FILE_OK) {
+    std::fprintf(stderr, "vortrel: cannot write the settings to %s: %s\n", path, std::strerror(errno));
+    return 0;
+  }
+  return 1;
+}

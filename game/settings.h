@@ -1,0 +1,44 @@
+// The player's settings that outlive a run: a small commented text file of
+// "key = value" lines in $XDG_CONFIG_HOME/vortrel/settings (~/.config when
+// unset or relative). Without the file every setting is its default, which
+// is how the game always started.
+#pragma once
+
+#include <cstddef>
+
+struct SETTINGS_TYP {
+  int mode_width, mode_height;      // the display mode; 0 x 0 is the desktop's
+  int full_screen;                  // 1 full screen, 0 a window
+  int window_width, window_height;  // the window's size; 0 x 0 is the mode's
+  int volume;                       // 0 (silent) .. 10 (full)
+  int mute;                         // 1: silent whatever the volume
+  int rumble;                       // 1: the gamepad shakes on crashes and blasts
+};
+
+// Desktop mode, full screen, window of the mode's size, full volume, sound
+// on, rumble on.
+SETTINGS_TYP Settings_Defaults();
+
+// Reads a settings text of `length` bytes (no terminator needed, never read
+// beyond). Lines are "key = value", '#' starts a comment, blank lines are
+// skipped. Every setting starts from its default; a line that is not
+// understood, an unknown key or a bad value leaves that setting at its
+// default. Returns the number of such lines; the first one is described in
+// `problem` (capacity bytes, terminated) when it is not null.
+int Settings_Parse(const char* text, size_t length, SETTINGS_TYP* out, char* problem, size_t capacity);
+// The text of a settings file, with a comment before each key; returns its
+// length (always below `capacity` for capacity >= 1024; cut and terminated
+// otherwise).
+size_t Settings_Format(const SETTINGS_TYP* settings, char* out, size_t capacity);
+
+// The settings file's path into out; 0 on success, nonzero when neither
+// $XDG_CONFIG_HOME (absolute) nor $HOME is set or the path does not fit.
+int Settings_Path(char* out, size_t capacity);
+// Reads the file at `path` into *out. A missing file gives the defaults
+// silently; an unreadable one, one that is not a regular file (never read),
+// or one with wrong lines gives the defaults for what is wrong and one line
+// on stderr. Returns 1 when the file was read without a problem.
+int Settings_Load(const char* path, SETTINGS_TYP* out);
+// Writes the settings to `path` atomically (the old file stays whole when
+// this fails). Returns 1 on success; on failure 0 and one line on stderr.
+int Settings_Save(const char* path, const SETTINGS_TYP* settings);

@@ -1,0 +1,132 @@
+// The overlay is composed at presentation time into a copy of the picture
+// that grows to the largest mode shown and then stays.
+#include "platform/overlay.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/platform_internal.h"
+
+namespace {
+
+struct Overlay {
+  char banner[OVERLAY_MAX_LINES][OVERLAY_LINE_CHARS + 1];
+  int banner_lines;
+  char notice[OVERLAY_LINE_CHARS + 1];
+  uint32_t notice_start, notice_ms;
+  int notice_drawn;  // the last present showed the notice
+  std::vector<uint8_t> copy;
+  uint8_t line_pixels[(OVERLAY_LINE_CHARS + 2) * FONT_CELL_WIDTH * FONT_CELL_HEIGHT];
+};
+Overlay o;
+
+void Copy_Line(char* dest, const char* text) {
+  std::strncpy(dest, text ? text : "", OVERLAY_LINE_CHARS);
+  dest[OVERLAY_LINE_CHARS] = 0;
+}
+
+int Notice_Live() {
+  return o.notice[0] && Host_Ticks() - o.notice_start < o.notice_ms;
+}
+
+void Present_Again() {
+  SURFACE* visible = Display_Visible_Surface();
+  if (visible) Display_Present_If_Visible(visible);
+}
+
+// One line of `chars` cells: the text centred, the rest spaces, drawn opaque
+// so the box is black wherever there is no ink. Then copied `scale` times
+// larger with its centre at (centre_x, top).
+void Draw_Line(SURFACE* target, const char* text, int chars, int centre_x, int top, int scale) {
+  char cells[OVERLAY_LINE_CHARS + 3];
+  const int length = static_cast<int>(std::strlen(text));
+  std::memset(cells, ' ', chars);
+  std::memcpy(cells + (chars - length) / 2, text, length);
+  SURFACE line{};
+  line.pixels = o.line_pixels;
+  line.width = chars * FONT_CELL_WIDTH;
+  line.height = FONT_CELL_HEIGHT;
+  line.pitch = line.width;
+  HDC_T dc = Gdi_Create_Surface_DC(&line);
+  if (!dc) return;
+  Gdi_Set_Text_Color(dc, 0xFFFFFF);
+  Gdi_Set_Bk_Color(dc, 0x000000);
+  Gdi_Set_Bk_Mode(dc, OPAQUE);
+  Gdi_Text_Out(dc, 0, 0, cells, chars);
+  Gdi_Free_DC(dc);
+  const int left = centre_x - line.width * scale / 2;
+  for (int y = 0; y < line.height * scale; ++y) {
+    const int ty = top + y;
+    if (ty < 0 || ty >= target->height) continue;
+    const uint8_t* from = o.line_pixels + (y / scale) * line.pitch;
+    uint8_t* to = target->pixels + static_cast<size_t>(ty) * target->pitch;
+    for (int x = 0; x < line.width * scale; ++x) {
+      const int tx = left + x;
+      if (tx >= 0 && tx < target->width) to[tx] = from[x / scale];
+    }
+  }
+}
+
+}  // namespace
+
+void Overlay_Set_Banner(const char* const* lines, int count) {
+  if (count < 0) count = 0;
+  if (count > OVERLAY_MAX_LINES) count = OVERLAY_MAX_LINES;
+  for (int i = 0; i < count; ++i) Copy_Line(o.banner[i], lines[i]);
+  o.banner_lines = count;
+  Present_Again();
+}
+
+void Overlay_Show_Notice(const char* text, uint32_t ms) {
+  Copy_Line(o.notice, text);
+  o.notice_start = Host_Ticks();
+  o.notice_ms = ms;
+  Present_Again();
+}
+
+void Overlay_Refresh() {
+  if (o.notice_drawn && !Notice_Live()) Present_Again();
+}
+
+int Overlay_Banner_Lines() {
+  return o.banner_lines;
+}
+
+const char* Overlay_Notice_Text() {
+  return Notice_Live() ? o.notice : "";
+}
+
+const uint8_t* Overlay_Compose(const SURFACE* surface, int* pitch) {
+  *pitch = surface->pitch;
+  const int notice = Notice_Live();
+  o.notice_drawn = notice;
+  if (!notice && o.banner_lines == 0) return surface->pixels;
+
+  const size_t bytes = static_cast<size_t>(surface->pitch) * surface->height;
+  if (o.copy.size() < bytes) o.copy.resize(bytes);
+  std::memcpy(o.copy.data(), surface->pixels, bytes);
+  SURFACE target = *surface;
+  target.pixels = o.copy.data();
+
+  const int scale = surface->height >= 960 ? 2 : 1;
+  const int row = FONT_CELL_HEIGHT * scale;
+  if (o.banner_lines > 0) {
+    int chars = 0;
+    for (int i = 0; i < o.banner_lines; ++i) chars = std::max<int>(chars, std::strlen(o.banner[i]));
+    chars += 2;  // a cell of black either side
+    // A blank line above and below makes the box.
+    const int lines = o.banner_lines + 2;
+    int top = surface->height / 2 - lines * row / 2;
+    Draw_Line(&target, "", chars, surface->width / 2, top, scale);
+    for (int i = 0; i < o.banner_lines; ++i)
+      Draw_Line(&target, o.banner[i], chars, surface->width / 2, top += row, scale);
+    Draw_Line(&target, "", chars, surface->width / 2, top + row, scale);
+  }
+  if (notice) {
+    const int chars = static_cast<int>(std::strlen(o.notice)) + 2;
+    Draw_Line(&target, o.notice, chars, surface->width / 2, surface->height - 3 * row, scale);
+  }
+  return o.copy.data();
+}

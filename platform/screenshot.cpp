@@ -1,0 +1,168 @@
+#include "platform/screenshot.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/platform_internal.h"
+
+namespace {
+
+// libpng reports errors by longjmp; everything it touches is plain data here.
+int Encode(FILE* file, const SURFACE* s, const PALETTE_ENTRY* palette) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return 1;
+  png_infop info = png_create_info_struct(png);
+  std::vector<png_byte> row(static_cast<size_t>(s->width) * 3);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return 1;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, s->width, s->height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < s->height; ++y) {
+    const uint8_t* line = s->pixels + static_cast<size_t>(y) * s->pitch;
+    for (int x = 0; x < s->width; ++x) {
+      const PALETTE_ENTRY& e = palette[line[x]];
+      row[3 * x] = e.peRed;
+      row[3 * x + 1] = e.peGreen;
+      row[3 * x + 2] = e.peBlue;
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return 0;
+}
+
+// An existing folder we may write into.
+bool Is_Folder(const std::string& path) {
+  struct stat info;
+  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+int Copy_Out(const std::string& text, char* out, size_t capacity) {
+  if (!out || capacity == 0 || text.size() + 1 > capacity) return 1;
+  std::memcpy(out, text.c_str(), text.size() + 1);
+  return 0;
+}
+
+}  // namespace
+
+int Screenshot_Write_PNG(const char* path) {
+  const SURFACE* s = Display_Visible_Surface();
+  if (!s || !s->pixels || !path) return 1;
+  const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return errno == EEXIST ? 2 : 1;
+  FILE* file = fdopen(fd, "wb");
+  if (!file) {
+    close(fd);
+    unlink(path);
+    return 1;
+  }
+  int failed = Encode(file, s, Display_Shown_Palette());
+  if (std::fflush(file) != 0) failed = 1;
+  if (std::fclose(file) != 0) failed = 1;
+  if (failed) unlink(path);
+  return failed;
+}
+
+int Screenshot_Parse_User_Dirs(const char* text, size_t length, const char* home, char* out,
+                               size_t capacity) {
+  if (out && capacity) out[0] = 0;
+  if (!text || !out || capacity == 0) return 0;
+  static const char kKey[] = "XDG_PICTURES_DIR";
+  const size_t key_length = sizeof kKey - 1;
+  std::string found;
+  size_t p = 0;
+  while (p < length) {
+    size_t end = p;
+    while (end < length && text[end] != '\n') ++end;
+    // One line: optional blanks, the key, '=', a double-quoted value.
+    size_t i = p;
+    while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (end - i > key_length && std::memcmp(text + i, kKey, key_length) == 0) {
+      i += key_length;
+      if (i < end && text[i] == '=')
+        ++i;
+      else
+        i = end;
+      if (i < end && text[i] == '"') {
+        ++i;
+        size_t close = i;
+        while (close < end && text[close] != '"') ++close;
+        if (close < end) {
+          std::string value(text + i, close - i);
+          if (value.compare(0, 6, "$HOME/") == 0 && home && home[0] == '/')
+            found = std::string(home) + value.substr(5);
+          else if (value == "$HOME" && home && home[0] == '/')
+            found = home;
+          else if (!value.empty() && value[0] == '/')
+            found = value;
+        }
+      }
+    }
+    p = end + 1;
+  }
+  if (found.empty() || found.find('\0') != std::string::npos) return 0;
+  if (Copy_Out(found, out, capacity) != 0) {
+    out[0] = 0;
+    return 0;
+  }
+  return 1;
+}
+
+int Screenshot_Pictures_Folder(char* out, size_t capacity) {
+  const char* home = std::getenv("HOME");
+  const char* pictures = std::getenv("XDG_PICTURES_DIR");
+  if (pictures && pictures[0] == '/' && Is_Folder(pictures)) return Copy_Out(pictures, out, capacity);
+
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::string dirs;
+  if (config && config[0] == '/')
+    dirs = std::string(config) + "/user-dirs.dirs";
+  else if (home && home[0] == '/')
+    dirs = std::string(home) + "/.config/user-dirs.dirs";
+  if (!dirs.empty()) {
+    char text[16384];
+    size_t length = 0;
+    char folder[4096];
+    if (File_Read_Small(dirs.c_str(), text, sizeof text, &length) == FILE_OK &&
+        Screenshot_Parse_User_Dirs(text, length, home, folder, sizeof folder) && Is_Folder(folder))
+      return Copy_Out(folder, out, capacity);
+  }
+  if (home && home[0] == '/' && Is_Folder(home)) return Copy_Out(home, out, capacity);
+  return 1;
+}
+
+int Screenshot_Save(char* path, size_t capacity) {
+  char folder[4096];
+  if (Screenshot_Pictures_Folder(folder, sizeof folder) != 0) return 1;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+  for (int n = 1; n < 100; ++n) {
+    std::string name = std::string(folder) + "/vortrel-" + stamp;
+    if (n > 1) name += "-" + std::to_string(n);
+    name += ".png";
+    const int result = Screenshot_Write_PNG(name.c_str());
+    if (result == 0) return Copy_Out(name, path, capacity);
+    if (result != 2) return 1;  // anything but a taken name is final
+  }
+  return 1;
+}
