@@ -27,6 +27,7 @@ void Headless_Set_Minimized(int minimized);
 void Headless_Request_Close();
 void Headless_Set_Joystick(int present, const char* name);
 void Headless_Set_Joystick_State(int32_t x, int32_t y, const uint8_t buttons[4]);
+void Headless_Set_Start_Button(int down);  // the gamepad's Start
 
 // The window state as Host_Get_Window_State reports it (full screen, 0 x 0
 // until set): stands in for the player's Alt+Enter and resizing.

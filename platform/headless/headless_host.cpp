@@ -230,6 +230,10 @@ void Headless_Set_Joystick_State(int32_t x, int32_t y, const uint8_t buttons[4])
   for (int i = 0; i < 4; ++i) h.joystick.buttons[i] = buttons ? buttons[i] : 0;
 }
 
+void Headless_Set_Start_Button(int down) {
+  h.joystick.start = down ? 1 : 0;
+}
+
 void Headless_Set_Present_Hook(HEADLESS_PRESENT_HOOK hook, void* context) {
   h.present_hook = hook;
   h.present_context = context;

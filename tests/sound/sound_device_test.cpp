@@ -248,3 +248,40 @@ TEST(SoundDevice, MixerResamplesToTheRateItIsAskedFor) {
 }
 
 }  // namespace
+
+// The player's volume is one master level over the whole mix: full level
+// leaves the mix as it was, each step below follows the square law, 0 is
+// silence, and values outside the range are clamped.
+TEST(SoundDevice, MasterLevelScalesTheWholeMixInTenSteps) {
+  SOUND_DEVICE* device = nullptr;
+  ASSERT_EQ(Sound_Create(&device), SOUND_OK);
+  const WAVE_FORMAT format = Mono8(11025);
+  SOUND_BUFFER* a = Make_Buffer(device, &format, 4000);
+  SOUND_BUFFER* b = Make_Buffer(device, &format, 4000);
+  Fill(a, 4000, 170);  // two steady tones at once, below the limiter: the level applies to their sum
+  Fill(b, 4000, 150);
+  ASSERT_EQ(Buffer_Play(a, 0, 0, DSBPLAY_LOOPING), SOUND_OK);
+  ASSERT_EQ(Buffer_Play(b, 0, 0, DSBPLAY_LOOPING), SOUND_OK);
+
+  EXPECT_EQ(Sound_Master_Level(), SOUND_MASTER_LEVELS);  // full until set
+  const int full = Peak(Pull(2000));
+  ASSERT_GT(full, 10000);
+  for (int level = SOUND_MASTER_LEVELS; level >= 0; --level) {
+    SCOPED_TRACE(level);
+    Sound_Set_Master_Level(level);
+    EXPECT_EQ(Sound_Master_Level(), level);
+    const int peak = Peak(Pull(2000));
+    const double expected = full * (level / 10.0) * (level / 10.0);
+    EXPECT_NEAR(peak, expected, 2.0);
+  }
+  Sound_Set_Master_Level(-3);
+  EXPECT_EQ(Sound_Master_Level(), 0);
+  EXPECT_EQ(Peak(Pull(500)), 0);
+  Sound_Set_Master_Level(42);
+  EXPECT_EQ(Sound_Master_Level(), SOUND_MASTER_LEVELS);
+  EXPECT_EQ(Peak(Pull(500)), full);
+
+  Buffer_Release(a);
+  Buffer_Release(b);
+  Sound_Release(device);
+}

@@ -1,0 +1,259 @@
+// The settings file: what is written reads back the same, a wrong line costs
+// only its own setting, and neither a strange file nor a failed write loses
+// anything.
+#include "game/settings.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/files.h"
+#include "tests/shell/shell_support.h"
+
+namespace {
+
+using shell::Read_File;
+using shell::WorkDir;
+using shell::Write_File;
+
+bool Same(const SETTINGS_TYP& a, const SETTINGS_TYP& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+SETTINGS_TYP Parse(const std::string& text, int* problems = nullptr, std::string* problem = nullptr) {
+  SETTINGS_TYP s;
+  char why[96];
+  const int n = Settings_Parse(text.data(), text.size(), &s, why, sizeof why);
+  if (problems) *problems = n;
+  if (problem) *problem = why;
+  return s;
+}
+
+TEST(Settings, DefaultsAreHowTheGameAlwaysStarted) {
+  const SETTINGS_TYP d = Settings_Defaults();
+  EXPECT_EQ(d.mode_width, 0);  // the desktop's mode
+  EXPECT_EQ(d.mode_height, 0);
+  EXPECT_EQ(d.full_screen, 1);
+  EXPECT_EQ(d.window_width, 0);
+  EXPECT_EQ(d.volume, 10);
+  EXPECT_EQ(d.mute, 0);
+  EXPECT_EQ(d.rumble, 1);
+  int problems = -1;
+  EXPECT_TRUE(Same(Parse("", &problems), d));
+  EXPECT_EQ(problems, 0);
+}
+
+TEST(Settings, WhatIsWrittenReadsBackTheSame) {
+  const SETTINGS_TYP cases[] = {
+      Settings_Defaults(),
+      {800, 600, 0, 1000, 750, 3, 1, 0},
+      {1600, 1200, 1, 0, 0, 0, 0, 1},
+      {640, 480, 0, 640, 480, 10, 1, 1},
+  };
+  for (const SETTINGS_TYP& c : cases) {
+    char text[2048];
+    const size_t length = Settings_Format(&c, text, sizeof text);
+    ASSERT_GT(length, 0u);
+    ASSERT_LT(length, sizeof text);
+    int problems = -1;
+    const SETTINGS_TYP back = Parse(std::string(text, length), &problems);
+    EXPECT_EQ(problems, 0) << text;
+    EXPECT_TRUE(Same(back, c)) << text;
+    EXPECT_NE(std::string(text).find("# "), std::string::npos) << "the file explains itself";
+  }
+}
+
+// Each wrong line leaves its own setting at the default and the others as read.
+TEST(Settings, AWrongLineCostsOnlyItsOwnSetting) {
+  const std::string good =
+      "mode = 800x600\ndisplay = window\nwindow = 900x700\nvolume = 4\nmute = on\nrumble = off\n";
+  const SETTINGS_TYP all = Parse(good);
+  ASSERT_EQ(all.mode_width, 800);
+  ASSERT_EQ(all.volume, 4);
+  struct Case {
+    const char* wrong;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"mode = 800x", "mode"},
+      {"mode = x600", "mode"},
+      {"mode = 99999999x600", "mode"},
+      {"mode = -800x600", "mode"},
+      {"display = maybe", "display"},
+      {"window = 0x0", "window"},
+      {"window = big", "window"},
+      {"volume = 11", "volume"},
+      {"volume = -1", "volume"},
+      {"volume = 5 5", "volume"},
+      {"volume =", "volume"},
+      {"mute = yes", "mute"},
+      {"rumble = 1", "rumble"},
+      {"rumble", "rumble"},
+      {"colour = blue", ""},
+      {"\xff\xfe\x01garbage", ""},
+      {"= on", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wrong);
+    // The wrong line replaces the good one of its key.
+    std::string text;
+    size_t p = 0;
+    while (p < good.size()) {
+      const size_t end = good.find('\n', p);
+      const std::string line = good.substr(p, end - p);
+      if (*c.key && line.rfind(c.key, 0) == 0)
+        text += std::string(c.wrong) + "\n";
+      else
+        text += line + "\n";
+      p = end + 1;
+    }
+    if (!*c.key) text += std::string(c.wrong) + "\n";
+    int problems = 0;
+    std::string problem;
+    const SETTINGS_TYP s = Parse(text, &problems, &problem);
+    EXPECT_EQ(problems, 1);
+    EXPECT_NE(problem.find("line"), std::string::npos) << problem;
+    for (char ch : problem) EXPECT_TRUE(ch >= 32 && ch <= 126) << "the message prints cleanly";
+    SETTINGS_TYP expected = all;
+    const SETTINGS_TYP d = Settings_Defaults();
+    const std::string key = c.key;
+    if (key == "mode") expected.mode_width = d.mode_width, expected.mode_height = d.mode_height;
+    if (key == "display") expected.full_screen = d.full_screen;
+    if (key == "window") expected.window_width = d.window_width, expected.window_height = d.window_height;
+    if (key == "volume") expected.volume = d.volume;
+    if (key == "mute") expected.mute = d.mute;
+    if (key == "rumble") expected.rumble = d.rumble;
+    EXPECT_TRUE(Same(s, expected));
+  }
+}
+
+TEST(Settings, CommentsBlanksAndWindowsLineEndsAreFine) {
+  int problems = -1;
+  const SETTINGS_TYP s =
+      Parse("# mine\r\n\r\n   volume=2   # quiet\r\n\tmute = on\r\nmode = desktop", &problems);
+  EXPECT_EQ(problems, 0);
+  EXPECT_EQ(s.volume, 2);
+  EXPECT_EQ(s.mute, 1);
+  EXPECT_EQ(s.mode_width, 0);
+}
+
+// The reader never looks past the length it is given, whatever the bytes.
+TEST(Settings, ParsingStopsAtTheGivenLength) {
+  const std::string text = "volume = 3\nvolume = 7";
+  SETTINGS_TYP s;
+  EXPECT_EQ(Settings_Parse(text.data(), 11, &s, nullptr, 0), 0);
+  EXPECT_EQ(s.volume, 3);
+  // Cut before the 7: "volume = " with no value is a wrong line, the 7 unseen.
+  EXPECT_EQ(Settings_Parse(text.data(), text.size() - 1, &s, nullptr, 0), 1);
+  EXPECT_EQ(s.volume, 3);
+}
+
+TEST(Settings, PathFollowsXdgConfigHomeElseHome) {
+  char path[4096];
+  setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
+  ASSERT_EQ(Settings_Path(path, sizeof path), 0);
+  EXPECT_STREQ(path, "/somewhere/config/vortrel/settings");
+  setenv("XDG_CONFIG_HOME", "relative/config", 1);  // not absolute: ignored
+  setenv("HOME", "/home/player", 1);
+  ASSERT_EQ(Settings_Path(path, sizeof path), 0);
+  EXPECT_STREQ(path, "/home/player/.config/vortrel/settings");
+  unsetenv("XDG_CONFIG_HOME");
+  ASSERT_EQ(Settings_Path(path, sizeof path), 0);
+  EXPECT_STREQ(path, "/home/player/.config/vortrel/settings");
+  unsetenv("HOME");
+  EXPECT_NE(Settings_Path(path, sizeof path), 0);
+  EXPECT_NE(Settings_Path(path, 8), 0) << "too small a buffer";
+}
+
+TEST(Settings, FileRoundTripMakesTheFolders) {
+  WorkDir dir;
+  const std::string path = dir.path + "/a/b/vortrel/settings";
+  const SETTINGS_TYP mine = {1024, 768, 0, 0, 0, 6, 0, 0};
+  ASSERT_EQ(Settings_Save(path.c_str(), &mine), 1);
+  SETTINGS_TYP back;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Settings_Load(path.c_str(), &back), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(Same(back, mine));
+}
+
+// Missing: the defaults, silently (the first run). Anything else odd: the
+// defaults for what is wrong and one line on stderr; nothing blocks.
+TEST(Settings, StrangeFilesGiveTheDefaultsWithOneLine) {
+  WorkDir dir;
+  SETTINGS_TYP s;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Settings_Load((dir.path + "/none").c_str(), &s), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(Same(s, Settings_Defaults()));
+
+  const std::string fifo = dir.path + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir.path + "/folder";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string huge = dir.path + "/huge";
+  Write_File(huge, std::string(100000, '#'));
+  const std::string partly = dir.path + "/partly";
+  Write_File(partly, "volume = 3\nvolume = loud\nmute = on\nmode = 1x\n");
+  for (const std::string& path : {fifo, folder, huge, partly}) {
+    SCOPED_TRACE(path);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Settings_Load(path.c_str(), &s), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(path), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    if (path == partly) {
+      EXPECT_EQ(s.volume, 3);  // the first line stands; the wrong one changes nothing
+      EXPECT_EQ(s.mute, 1);
+      EXPECT_EQ(s.mode_width, 0);
+    } else {
+      EXPECT_TRUE(Same(s, Settings_Defaults()));
+    }
+  }
+}
+
+// A write that fails (the disk full, here a file-size limit) leaves the old
+// file whole and no temporary file behind.
+TEST(Settings, AFailedWriteLosesNothing) {
+  WorkDir dir;
+  const std::string path = dir.path + "/settings";
+  const SETTINGS_TYP old_settings = {800, 600, 1, 0, 0, 7, 0, 1};
+  ASSERT_EQ(Settings_Save(path.c_str(), &old_settings), 1);
+  const std::string before = Read_File(path);
+
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = {300, 300};  // room for the message on stderr, not for the file
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const SETTINGS_TYP next = {640, 480, 0, 0, 0, 1, 1, 0};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Settings_Save(path.c_str(), &next), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
+
+  EXPECT_EQ(Read_File(path), before);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 1) << "the temporary file was removed";
+
+  // Unwritable places: a folder in the way of the file, a file in the way of the folder.
+  ASSERT_EQ(mkdir((dir.path + "/taken").c_str(), 0700), 0);
+  Write_File(dir.path + "/taken/x", "keep");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Settings_Save((dir.path + "/taken").c_str(), &next), 0);
+  EXPECT_EQ(Settings_Save((path + "/inside/settings").c_str(), &next), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Read_File(dir.path + "/taken/x"), "keep");
+  EXPECT_EQ(Read_File(path), before);
+}
+
+}  // namespace
