@@ -1,0 +1,308 @@
+// The options through the whole program: each command-line option does what
+// it says and beats the settings file, which beats the defaults; --mode
+// refuses a mode that is not offered; the settings the player changes are
+// kept for the next run (those of the command line are not); the volume,
+// mute and screenshot keys work and say so on screen.
+#include "game/options.h"
+
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/display/display_device.h"
+#include "engine/input/input_devices.h"
+#include "game/command_line.h"
+#include "game/game.h"
+#include "game/state.h"
+#include "platform/input.h"
+#include "platform/overlay.h"
+#include "platform/sound.h"
+#include "tests/shell/shell_support.h"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool On_Title() {
+  return title.attr & BITMAP_ATTR_LOADED && Frame_Shows(title, true);
+}
+
+// What one run of the program saw.
+struct Seen {
+  int width = 0, height = 0;  // of the first title picture
+  int full_screen = -1, window_width = -1, window_height = -1;
+  int master_level = -1;
+  std::string notice;  // the message on screen after the run's keys
+};
+
+// Runs the program in a child process (the window is made once per process)
+// with the given arguments. From the first title picture on it does `keys`
+// (a scancode at each keyboard read, 0 for a read without one; each key is
+// released at the next read),
+// waits `settle` passes and presses Esc. `check` judges what was seen; the
+// child's verdict is the result.
+bool Run_Program(const std::vector<std::string>& args, const std::vector<int>& keys,
+                 const std::function<bool(const Seen&)>& check, int settle = 60) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  std::vector<std::string> kept = args;
+  kept.insert(kept.begin(), "vortrel");
+  std::vector<char*> argv;
+  for (std::string& a : kept) argv.push_back(&a[0]);
+  if (Parse_Command_Line(static_cast<int>(argv.size()), argv.data(), &command_line, stdout, stderr) != -1 ||
+      Options_Check(stderr) != -1)
+    _exit(3);
+  Headless_Reset();
+  Seen seen;
+  int pass = 0, last_key = 0;
+  // Driven at the keyboard reads (each pumps events once), so that a key is
+  // down for exactly one read whatever else presents in between.
+  struct Driver {
+    std::function<void()> step;
+    static void Pump(int, void* self) { static_cast<Driver*>(self)->step(); }
+  } driver;
+  driver.step = [&]() {
+    if (seen.width == 0) {
+      if (!On_Title()) return;
+      const HEADLESS_FRAME frame = Headless_Last_Frame();
+      seen.width = frame.width;
+      seen.height = frame.height;
+      Win_Get_Window_State(&seen.full_screen, &seen.window_width, &seen.window_height);
+    }
+    if (last_key) Headless_Key(last_key, 0);
+    last_key = 0;
+    const int index = pass++;
+    const int count = static_cast<int>(keys.size());
+    if (index < count) {
+      if ((last_key = keys[index])) Headless_Key(last_key, 1);
+    } else if (index == count + 1) {
+      seen.notice = Overlay_Notice_Text();
+    } else if (index >= count + settle) {
+      seen.master_level = Sound_Master_Level();
+      Headless_Key(DIK_ESCAPE, 1);
+    }
+    if (pass > 5000) Headless_Request_Close();
+  };
+  Headless_Set_Pump_Hook(&Driver::Pump, &driver);
+  WinMain(nullptr, nullptr, nullptr, 0);
+  const bool ok = check(seen);
+  if (!ok)
+    std::fprintf(stderr, "seen: %dx%d full %d window %dx%d level %d notice '%s'\n", seen.width, seen.height,
+                 seen.full_screen, seen.window_width, seen.window_height, seen.master_level,
+                 seen.notice.c_str());
+  std::fflush(nullptr);
+  _exit(ok ? 0 : 1);
+}
+
+struct Options : ::testing::Test {
+  void SetUp() override {
+    SKIP_WITHOUT_DATA();
+    dir.Link_Data();
+    settings = dir.path + "/config/vortrel/settings";
+  }
+  void Write_Settings(const std::string& text) {
+    fs::create_directories(dir.path + "/config/vortrel");
+    Write_File(settings, text);
+  }
+  WorkDir dir;
+  std::string settings;
+};
+
+TEST_F(Options, NoOptionsAndNoFileStartAsAlways) {
+  EXPECT_TRUE(Run_Program({}, {}, [](const Seen& s) {
+    return s.width == 1024 && s.height == 768 && s.full_screen == 1 && s.master_level == SOUND_MASTER_LEVELS;
+  }));
+  EXPECT_FALSE(File_Exists(settings)) << "nothing changed, nothing written";
+}
+
+// Command line beats the settings file beats the defaults, option by option.
+TEST_F(Options, CommandLineBeatsTheFileBeatsTheDefaults) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::vector<std::string> args;
+    int width, height, full_screen;
+  };
+  const Case cases[] = {
+      {"file mode", "mode = 640x480\n", {}, 640, 480, 1},
+      {"--mode over the file", "mode = 640x480\n", {"--mode", "800x600"}, 800, 600, 1},
+      {"--mode alone", "", {"--mode=1280x1024"}, 1280, 1024, 1},
+      {"a mode not offered in the file", "mode = 1000x700\n", {}, 1024, 768, 1},
+      {"file window", "display = window\nwindow = 900x600\n", {}, 1024, 768, 0},
+      {"--fullscreen over the file", "display = window\n", {"--fullscreen"}, 1024, 768, 1},
+      {"--window", "", {"--window"}, 1024, 768, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write_Settings(c.file);
+    const bool window_size = std::string(c.file).find("900x600") != std::string::npos;
+    EXPECT_TRUE(Run_Program(c.args, {}, [&](const Seen& s) {
+      return s.width == c.width && s.height == c.height && s.full_screen == c.full_screen &&
+             (!window_size || (s.window_width == 900 && s.window_height == 600));
+    }));
+  }
+}
+
+TEST_F(Options, FileVolumeAndMuteReachTheMixer) {
+  Write_Settings("volume = 4\n");
+  EXPECT_TRUE(Run_Program({}, {}, [](const Seen& s) { return s.master_level == 4; }));
+  Write_Settings("volume = 4\nmute = on\n");
+  EXPECT_TRUE(Run_Program({}, {}, [](const Seen& s) { return s.master_level == 0; }));
+}
+
+// --mode takes only the modes the game offers (the desktop's among them);
+// anything else is refused before the program starts, with the usage.
+TEST_F(Options, ModeNotOfferedIsRefusedWithTheUsage) {
+  Headless_Reset();
+  Headless_Set_Desktop(1366, 768);
+  struct Case {
+    int width, height, status;
+  };
+  const Case cases[] = {{640, 480, -1},  {800, 600, -1}, {1024, 768, -1}, {1280, 1024, -1}, {1600, 1200, -1},
+                        {1366, 768, -1}, {1000, 700, 2}, {640, 481, 2},   {1920, 1080, 2},  {320, 240, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    command_line = COMMAND_LINE_TYP{};
+    command_line.mode_width = c.width;
+    command_line.mode_height = c.height;
+    FILE* err = std::tmpfile();
+    EXPECT_EQ(Options_Check(err), c.status);
+    std::rewind(err);
+    char text[4096] = {};
+    const size_t n = std::fread(text, 1, sizeof text - 1, err);
+    std::fclose(err);
+    if (c.status == 2) {
+      EXPECT_NE(std::string(text, n).find("not offered"), std::string::npos) << text;
+      EXPECT_NE(std::string(text, n).find("Usage: vortrel"), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(n, 0u) << text;
+    }
+  }
+}
+
+TEST_F(Options, DataFolderIsWhereStartUpReadsEverything) {
+  // The working folder has no data at all: every file comes from --data.
+  WorkDir empty;
+  EXPECT_TRUE(Run_Program({"--data", VORTREL_DATA_DIR}, {DIK_F1, 0, 0, DIK_SPACE}, [](const Seen& s) {
+    return s.width == 1024;  // the title was shown, the about screen opened and closed
+  }));
+  command_line = COMMAND_LINE_TYP{};
+  command_line.data_dir = "/no/such/folder";
+  FILE* err = std::tmpfile();
+  EXPECT_EQ(Options_Check(err), 2);
+  std::rewind(err);
+  char text[512] = {};
+  std::fread(text, 1, sizeof text - 1, err);
+  std::fclose(err);
+  EXPECT_NE(std::string(text).find("/no/such/folder: no such folder"), std::string::npos) << text;
+}
+
+TEST_F(Options, ScoresFileIsReadAndWrittenInsteadOfHscoresDat) {
+  fs::create_directories(dir.path + "/elsewhere");
+  const std::string scores = dir.path + "/elsewhere/best";
+  Write_File(scores, "77\r\n5\r\n0\r\n-2\r\n");
+  EXPECT_TRUE(Run_Program({"--scores", scores}, {},
+                          [](const Seen&) { return highscore[0] == 77 && highscore[3] == -2; }));
+  EXPECT_EQ(Read_File(scores), "77\r\n5\r\n0\r\n-2\r\n");
+  EXPECT_FALSE(File_Exists(dir.path + "/hscores.dat"));
+}
+
+// What the player changes is written (once it settles) and is there at the
+// next start; what the command line asked for is this run's only.
+TEST_F(Options, ChangedSettingsAreKeptForTheNextRun) {
+  EXPECT_TRUE(Run_Program({"--window"}, {DIK_F6, 0, DIK_MINUS, 0, DIK_MINUS, 0, DIK_M}, [](const Seen& s) {
+    return s.full_screen == 0 && s.master_level == 0 && s.notice.find("Sound off") != std::string::npos;
+  }));
+  const std::string text = Read_File(settings);
+  EXPECT_NE(text.find("mode = 640x480\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("volume = 8\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("mute = on\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("display = fullscreen\n"), std::string::npos) << "--window is not kept\n" << text;
+
+  EXPECT_TRUE(Run_Program({}, {DIK_EQUALS}, [](const Seen& s) {
+    // Unmuted by the volume key, one step up from the kept 8.
+    return s.width == 640 && s.height == 480 && s.full_screen == 1 && s.master_level == 9 &&
+           s.notice.find("Volume  9") != std::string::npos;
+  }));
+  const std::string next = Read_File(settings);
+  EXPECT_NE(next.find("volume = 9\n"), std::string::npos) << next;
+  EXPECT_NE(next.find("mute = off\n"), std::string::npos) << next;
+  EXPECT_NE(next.find("mode = 640x480\n"), std::string::npos) << next;
+}
+
+// The volume's message shows at the foot of the picture, drawn only into
+// what is presented, and goes away by itself.
+TEST_F(Options, VolumeMessageShowsBrieflyOverThePicture) {
+  EXPECT_TRUE(Run_Program(
+      {}, {DIK_MINUS}, [](const Seen& s) { return s.notice.find("Volume  9 [#########-]") == 0; }, 200));
+  EXPECT_TRUE(Run_Program(
+      {}, {DIK_MINUS},
+      [](const Seen&) {
+        return std::string(Overlay_Notice_Text()).empty();  // 200 passes of 16 ms later: gone
+      },
+      200));
+}
+
+// F12: a PNG of the picture on screen, at the mode's size, in the pictures
+// folder, named by date and time, and a message that says so.
+TEST_F(Options, ScreenshotIsAPngOfTheScreen) {
+  fs::create_directories(dir.path + "/pictures");
+  setenv("XDG_PICTURES_DIR", (dir.path + "/pictures").c_str(), 1);
+  EXPECT_TRUE(Run_Program(
+      {"--mode", "800x600"}, {DIK_F12, 0, DIK_F12},
+      [](const Seen& s) { return s.notice.rfind("Screenshot vortrel-", 0) == 0; }, 2));
+  std::vector<std::string> shots;
+  for (const auto& entry : fs::directory_iterator(dir.path + "/pictures"))
+    shots.push_back(entry.path().string());
+  ASSERT_EQ(shots.size(), 2u) << "two presses, two files (the second gets its own name)";
+  for (const std::string& shot : shots) {
+    SCOPED_TRACE(shot);
+    EXPECT_NE(fs::path(shot).filename().string().rfind("vortrel-20", 0), std::string::npos);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.c_str())) << image.message;
+    EXPECT_EQ(image.width, 800u);
+    EXPECT_EQ(image.height, 600u);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    // The title picture's middle, through the artwork's palette.
+    BITMAP_IMAGE_TYP picture = {};
+    ASSERT_TRUE(Load_Data_Image("title.bmp", &picture, 0, 0));
+    PALETTE_ENTRY palette[256];
+    BITMAP_FILE_TAG file = {};
+    ASSERT_TRUE(Load_Bitmap_File(&file, (std::string(VORTREL_DATA_DIR) + "/corvane.bmp").c_str()));
+    std::memcpy(palette, file.palette, sizeof palette);
+    Unload_Bitmap_File(&file);
+    const int left = 400 - picture.width / 2, top = 300 - picture.height / 2;
+    int compared = 0, same = 0;
+    for (int y = 0; y < picture.height; y += 7)
+      for (int x = 0; x < picture.width; x += 7) {
+        const unsigned char index = picture.buffer[y * picture.width + x];
+        if (!index) continue;
+        const png_byte* p = &pixels[3 * ((top + y) * 800 + left + x)];
+        ++compared;
+        same +=
+            p[0] == palette[index].peRed && p[1] == palette[index].peGreen && p[2] == palette[index].peBlue;
+      }
+    EXPECT_GT(compared, 100);
+    EXPECT_EQ(same, compared);
+  }
+}
+
+}  // namespace
+}  // namespace shell
