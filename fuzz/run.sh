@@ -46,6 +46,10 @@ mkdir -p "$samples"
   for i in $(seq 0 255); do printf '\n%d %d %d %d' $((i * 7 % 256)) $((i * 3 % 256)) $((255 - i)) 4; done
 } >"$samples/palette.txt"
 printf '1200\r\n0\r\n35\r\n80\r\n' >"$samples/hscores.dat"
+printf '# mine\nmode = 800x600\ndisplay = window\nwindow = 1000x700\nvolume = 7\nmute = off\nrumble = on\n' \
+  >"$samples/settings"
+printf '# from xdg-user-dirs-update\nXDG_DESKTOP_DIR="$HOME/Desktop"\nXDG_PICTURES_DIR="$HOME/Pictures"\n' \
+  >"$samples/user-dirs.dirs"
 
 # Small BMP files of each depth the loader reads (the artwork is all 8-bit),
 # and 8-bit ones with the longer info headers and a short colour table.
@@ -87,6 +91,8 @@ seed_files() {
     *pal*) printf '%s\n' "$samples/palette.txt" ;;
     *score*) printf '%s\n' "$samples/hscores.dat" ;;
     *recording*) printf '%s\n' "$root"/tests/replay/games/*.vrec ;;
+    *settings*) printf '%s\n' "$samples/settings" ;;
+    *user_dirs*) printf '%s\n' "$samples/user-dirs.dirs" ;;
     *) printf '%s\n' "$data"/* "$samples"/* ;;
   esac
 }
