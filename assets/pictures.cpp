@@ -445,42 +445,53 @@ Art_File About() {
   Text_C(c, "CONTROLS", W * 0.5f, 22.f, Style(6.f, 1.6f, 0.12f), Chrome(3.2f));
   Rule(c, 60.f, W - 60.f, 74.f, Srgb(80, 150, 255));
   const float lx = 40.f, rx = 380.f;
-  Text(c, "KEYBOARD", lx, 92.f, Style(2.3f, 1.6f), Gold(1.1f));
-  Text(c, "GAMEPAD", rx, 92.f, Style(2.3f, 1.6f), Gold(1.1f));
+  Text(c, "KEYBOARD", lx, 88.f, Style(2.3f, 1.6f), Gold(1.1f));
+  Text(c, "GAMEPAD", rx, 88.f, Style(2.3f, 1.6f), Gold(1.1f));
   struct Row {
     const char* key;
     const char* what;
     float keyw;
-  } keys[] = {
-      {"{  }", "TURN LEFT, RIGHT", 112.f}, {"^", "THRUST", 112.f}, {"_", "THRUST BACKWARDS", 112.f},
-      {"LEFT CTRL", "FIRE", 112.f},        {"TAB", "BOMB", 112.f}, {"INSERT", "WARP AT FULL ENERGY", 112.f},
-      {"SPACE", "NEXT SHIP", 112.f},       {"ESC", "QUIT", 112.f}};
-  Stroke_Look d = Body(1.f);
-  for (int i = 0; i < 8; ++i) {
-    float y = 120.f + i * 36.f;
-    Keycap(c, lx, y, keys[i].keyw, 27.f, keys[i].key, 1.7f);
-    Text(c, keys[i].what, lx + keys[i].keyw + 14.f, y + 7.f, Style(2.1f, 1.5f), d);
+  } keys[] = {{"{  }", "TURN LEFT, RIGHT", 112.f},
+              {"^", "THRUST", 112.f},
+              {"_", "THRUST BACKWARDS", 112.f},
+              {"LEFT CTRL", "FIRE", 112.f},
+              {"TAB", "BOMB", 112.f},
+              {"INSERT", "WARP AT FULL ENERGY", 112.f},
+              {"SPACE", "NEXT SHIP", 112.f},
+              {"P  PAUSE", "PAUSE, PLAY ON", 112.f},
+              {"-  =", "VOLUME DOWN, UP", 112.f},
+              {"M", "SOUND OFF, ON", 112.f},
+              {"F12", "SCREENSHOT", 112.f},
+              {"ESC", "QUIT", 112.f}};
+  // Twelve rows: tighter than the gamepad's column, still one key per line.
+  Stroke_Look d = Body(0.9f);
+  for (int i = 0; i < 12; ++i) {
+    float y = 110.f + i * 26.f;
+    Keycap(c, lx, y, keys[i].keyw, 21.f, keys[i].key, 1.45f);
+    Text(c, keys[i].what, lx + keys[i].keyw + 12.f, y + 5.f, Style(1.8f, 1.5f), d);
   }
   Row pad[] = {{"STICK", "TURN AND THRUST", 70.f},
                {"D-PAD", "TURN AND THRUST", 70.f},
                {"A", "FIRE", 70.f},
                {"B", "BOMB", 70.f},
                {"X", "WARP", 70.f},
-               {"Y", "NEXT SHIP", 70.f}};
-  for (int i = 0; i < 6; ++i) {
-    float y = 120.f + i * 36.f;
-    Keycap(c, rx, y, pad[i].keyw, 27.f, pad[i].key, 1.7f);
-    Text(c, pad[i].what, rx + pad[i].keyw + 14.f, y + 7.f, Style(2.1f, 1.5f), d);
+               {"Y", "NEXT SHIP", 70.f},
+               {"START", "PAUSE, PLAY ON", 70.f}};
+  for (int i = 0; i < 7; ++i) {
+    float y = 110.f + i * 26.f;
+    Keycap(c, rx, y, pad[i].keyw, 21.f, pad[i].key, 1.45f);
+    Text(c, pad[i].what, rx + pad[i].keyw + 12.f, y + 5.f, Style(1.8f, 1.5f), d);
   }
   Stroke_Look n = Body(0.7f);
   n.fill = {Srgb(176, 190, 214)};
   n.outline = 0.6f;
   const char* notes[] = {"A SHOT COSTS 45 ENERGY, A BOMB 340.", "ENERGY RECHARGES, AND IT TAKES",
-                         "ALL DAMAGE: BELOW ZERO, THE SHIP", "IS LOST. CLEAR THE ROCKS FOR A",
-                         "NEW LEVEL AND A SPARE SHIP."};
-  for (int i = 0; i < 5; ++i) Text(c, notes[i], rx, 338.f + i * 15.f, Style(1.25f, 1.6f), n);
-  Rule(c, 60.f, W - 60.f, 424.f, Srgb(80, 150, 255));
-  Text_C(c, "PRESS SPACE TO RETURN", W * 0.5f, 440.f, Style(2.3f, 1.7f), Gold(1.1f));
+                         "ALL DAMAGE: BELOW ZERO, THE SHIP",    "IS LOST. CLEAR THE ROCKS FOR A",
+                         "NEW LEVEL AND A SPARE SHIP.",         "",
+                         "ALT+ENTER: WINDOW OR FULL SCREEN.",   "THE GAME PAUSES WHEN YOU LEAVE IT."};
+  for (int i = 0; i < 8; ++i) Text(c, notes[i], rx, 300.f + i * 15.f, Style(1.25f, 1.6f), n);
+  Rule(c, 60.f, W - 60.f, 430.f, Srgb(80, 150, 255));
+  Text_C(c, "PRESS SPACE TO RETURN", W * 0.5f, 443.f, Style(2.3f, 1.7f), Gold(1.1f));
   Panel(c, 0, 0, (float)W, (float)H, 18.f, Srgb(70, 130, 240));
   Cut_Corners(c, 18.f);
   return Picture_File(data_pictures[PICTURE_ABOUT].file, Downsample(c));
