@@ -110,7 +110,7 @@ const uint8_t* Overlay_Compose(const SURFACE* surface, int* pitch) {
   SURFACE target = *surface;
   target.pixels = o.copy.data();
 
-  const int scale = surface->height >= 960 ? 2 : 1;
+  const int scale = surface->height >= 720 ? 2 : 1;
   const int row = FONT_CELL_HEIGHT * scale;
   if (o.banner_lines > 0) {
     int chars = 0;
@@ -118,7 +118,8 @@ const uint8_t* Overlay_Compose(const SURFACE* surface, int* pitch) {
     chars += 2;  // a cell of black either side
     // A blank line above and below makes the box.
     const int lines = o.banner_lines + 2;
-    int top = surface->height / 2 - lines * row / 2;
+    // A third of the way down: the ship, in the middle, stays in sight.
+    int top = surface->height / 3 - lines * row / 2;
     Draw_Line(&target, "", chars, surface->width / 2, top, scale);
     for (int i = 0; i < o.banner_lines; ++i)
       Draw_Line(&target, o.banner[i], chars, surface->width / 2, top += row, scale);
@@ -126,7 +127,8 @@ const uint8_t* Overlay_Compose(const SURFACE* surface, int* pitch) {
   }
   if (notice) {
     const int chars = static_cast<int>(std::strlen(o.notice)) + 2;
-    Draw_Line(&target, o.notice, chars, surface->width / 2, surface->height - 3 * row, scale);
+    // Below the energy bar, clear of the radar and of the banner.
+    Draw_Line(&target, o.notice, chars, surface->width / 2, 3 * row, scale);
   }
   return o.copy.data();
 }

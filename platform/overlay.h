@@ -4,7 +4,7 @@
 // changes, the title screen (which never clears its back buffer) keeps no
 // trace of them, and a screenshot holds the game's own picture. The text is
 // the platform's bitmap font through a device context, white on a black box,
-// doubled in size on screens 960 or more pixels high.
+// doubled in size on screens 720 or more pixels high.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +12,12 @@
 enum { OVERLAY_MAX_LINES = 6, OVERLAY_LINE_CHARS = 80 };
 
 // Shows `count` lines (at most OVERLAY_MAX_LINES, each cut to
-// OVERLAY_LINE_CHARS) centred on the screen until replaced; count 0 removes
-// them. Presents the visible surface again.
+// OVERLAY_LINE_CHARS) centred across the screen a third of the way down
+// (clear of the ship in the middle) until replaced; count 0 removes them.
+// Presents the visible surface again.
 void Overlay_Set_Banner(const char* const* lines, int count);
-// Shows one line near the foot of the screen for `ms` milliseconds of the
-// host's tick, replacing the previous one. Presents again.
+// Shows one line near the top of the screen (below the energy bar) for `ms`
+// milliseconds of the host's tick, replacing the previous one. Presents again.
 void Overlay_Show_Notice(const char* text, uint32_t ms);
 // Presents again when the notice ran out since the last present: for screens
 // that present only when their picture changes (the pause).

@@ -10,6 +10,7 @@ data=$2
 work=$(mktemp -d)
 trap 'kill "${game:-}" "${xserver:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$data"/*.bmp "$data"/*.wav "$work"/
+export XDG_CONFIG_HOME=$work/config  # never the player's own settings
 
 display=:$((100 + RANDOM % 800))
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &

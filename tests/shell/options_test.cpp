@@ -244,7 +244,7 @@ TEST_F(Options, ChangedSettingsAreKeptForTheNextRun) {
   EXPECT_NE(next.find("mode = 640x480\n"), std::string::npos) << next;
 }
 
-// The volume's message shows at the foot of the picture, drawn only into
+// The volume's message shows at the top of the picture, drawn only into
 // what is presented, and goes away by itself.
 TEST_F(Options, VolumeMessageShowsBrieflyOverThePicture) {
   EXPECT_TRUE(Run_Program(

@@ -119,7 +119,7 @@ struct PauseRun : ::testing::Test {
 int Banner_Ink() {
   const HEADLESS_FRAME frame = Headless_Last_Frame();
   int ink = 0;
-  for (int y = frame.height / 2 - 40; y < frame.height / 2 + 40; ++y)
+  for (int y = frame.height / 3 - 40; y < frame.height / 3 + 40; ++y)
     for (int x = frame.width / 2 - 100; x < frame.width / 2 + 100; ++x) {
       const PALETTE_ENTRY& e = frame.palette[frame.pixels[y * frame.pitch + x]];
       ink += e.peRed > 240 && e.peGreen > 240 && e.peBlue > 240;

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The real SDL build on a virtual X server, for what the player sets: the
+# pause banner over a frozen game, F12 writing a PNG of the screen's size into
+# the pictures folder, settings kept from one run to the next (a mode chosen
+# on the title screen, the volume), --data reading everything from another
+# folder, and --mode refusing a mode that is not offered (status 2).
+#   xvfb_comforts.sh <vortrel executable> <data folder> [folder to keep the screenshots in]
+set -euo pipefail
+exe=$1
+data=$2
+keep=${3:-}
+work=$(mktemp -d)
+trap 'kill "${game:-}" "${xserver:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir -p "$work/run" "$work/pictures" "$work/config"
+export XDG_CONFIG_HOME=$work/config XDG_PICTURES_DIR=$work/pictures SDL_AUDIODRIVER=dummy
+
+fail() { echo "FAIL: $*"; [ -f "$work/game.log" ] && cat "$work/game.log"; exit 1; }
+
+# Refused before anything starts.
+status=0
+"$exe" --mode 1000x700 >"$work/out" 2>"$work/err" || status=$?
+[ "$status" -eq 2 ] || fail "--mode 1000x700 gave status $status"
+grep -q "not offered" "$work/err" && grep -q "Usage: vortrel" "$work/err" || fail "no usage for a bad mode"
+status=0
+"$exe" --data "$work/none" 2>"$work/err" || status=$?
+[ "$status" -eq 2 ] && grep -q "no such folder" "$work/err" || fail "--data of a missing folder: $status"
+
+display=:$((100 + RANDOM % 800))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xserver=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+start() {
+  cd "$work/run"  # no data here: --data brings it
+  "$exe" --data "$data" "$@" >"$work/game.log" 2>&1 &
+  game=$!
+  cd - >/dev/null
+  local window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --name '^Vortrel$' 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window titled Vortrel"
+  sleep 1
+}
+finish() {
+  for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game" 2>/dev/null && fail "the program did not end"
+  wait "$game" && status=0 || status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status"
+}
+press() { xdotool keydown "$1"; sleep "${2:-0.15}"; xdotool keyup "$1"; sleep 0.15; }
+shot() { import -window root "$1"; }
+# White pixels (the banner's letters) in the middle of a picture.
+white() { convert "$1" -crop 700x200+162+156 +repage -fill black +opaque white -fill white -opaque white \
+  -format '%[fx:int(mean*w*h+0.5)]' info:; }
+
+# Run 1: a game, paused; the picture holds still under the banner; F12.
+start
+press F2
+sleep 1
+press P
+sleep 0.5
+shot "$work/paused1.png"
+sleep 1
+shot "$work/paused2.png"
+ink=$(white "$work/paused1.png")
+[ "$ink" -gt 300 ] || fail "no PAUSED banner on screen ($ink white pixels)"
+changed=$(compare -metric AE "$work/paused1.png" "$work/paused2.png" null: 2>&1 || true)
+[ "$changed" = "0" ] || fail "the paused picture changed ($changed pixels)"
+press F12
+sleep 0.5
+shot "$work/screenshot-message.png"
+png=$(ls "$work/pictures"/vortrel-*.png 2>/dev/null | head -1)
+[ -n "$png" ] || fail "F12 wrote no screenshot"
+size=$(identify -format '%wx%h' "$png")
+[ "$size" = "1024x768" ] || fail "screenshot is $size, not the screen's 1024x768"
+# The screenshot is the game's own picture, without the banner.
+[ "$(white "$png")" -lt "$ink" ] || fail "the banner is in the screenshot"
+press P  # play on
+sleep 0.5
+shot "$work/resumed.png"
+[ "$(white "$work/resumed.png")" -lt "$ink" ] || fail "the banner stayed after P"
+press minus
+press minus
+sleep 0.3
+shot "$work/volume.png"
+sleep 1
+press Escape
+finish
+
+# Run 2: the title screen's F6 (640 x 480) is kept too.
+start
+press F6
+sleep 1
+press Escape
+finish
+grep -q '^volume = 8$' "$work/config/vortrel/settings" || fail "the volume was not kept: $(cat "$work/config/vortrel/settings")"
+grep -q '^mode = 640x480$' "$work/config/vortrel/settings" || fail "the mode was not kept"
+
+# Run 3: starts in 640 x 480, shown letterboxed: the strip left of it stays
+# black in a game, where the desktop mode has stars.
+start
+press F2
+sleep 1.5
+shot "$work/kept-mode.png"
+lit=$(convert "$work/kept-mode.png" -crop 150x768+0+0 +repage -threshold 10% -format '%[fx:int(mean*w*h+0.5)]' info:)
+[ "$lit" -eq 0 ] || fail "the kept mode was not used ($lit lit pixels left of a 640 x 480 picture)"
+press Escape
+finish
+
+if [ -n "$keep" ]; then cp "$work"/*.png "$png" "$keep"/; fi
+echo "banner $ink white pixels, screenshot $(basename "$png") $size, settings kept across runs"
