@@ -157,6 +157,7 @@ int Display_Set_Mode(DISPLAY* display, int width, int height, int bpp) {
   display->height = height;
   Platform_Set_Screen_Size(width, height);
   Host_Set_Mode(width, height);
+  Overlay_Reserve(Display_Pitch_For(width), height);
   return DISPLAY_OK;
 }
 

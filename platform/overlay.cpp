@@ -1,5 +1,5 @@
-// The overlay is composed at presentation time into a copy of the picture
-// that grows to the largest mode shown and then stays.
+// The overlay is composed at presentation time into a copy of the picture,
+// made as large as the largest mode set and then kept.
 #include "platform/overlay.h"
 
 #include <algorithm>
@@ -96,6 +96,11 @@ int Overlay_Banner_Lines() {
 
 const char* Overlay_Notice_Text() {
   return Notice_Live() ? o.notice : "";
+}
+
+void Overlay_Reserve(int pitch, int height) {
+  const size_t bytes = static_cast<size_t>(pitch) * height;
+  if (pitch > 0 && height > 0 && o.copy.size() < bytes) o.copy.resize(bytes);
 }
 
 const uint8_t* Overlay_Compose(const SURFACE* surface, int* pitch) {

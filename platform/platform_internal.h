@@ -62,6 +62,9 @@ void Display_Present_If_Visible(SURFACE* surface);
 // The pixels to show for the visible surface (and their pitch): its own, or a
 // copy with the overlay's messages drawn in.
 const uint8_t* Overlay_Compose(const SURFACE* surface, int* pitch);
+// Called when a mode is set (never in a game): room for a copy of a picture of
+// that size, so that a message shown in a game allocates nothing.
+void Overlay_Reserve(int pitch, int height);
 
 // ---- gdi_text.cpp -----------------------------------------------------------
 // The ramps the display starts with (red, green, blue, grey, 64 steps each):
