@@ -44,13 +44,15 @@ struct Seen {
 };
 
 // Runs the program in a child process (the window is made once per process)
-// with the given arguments. From the first title picture on it does `keys`
+// with the given arguments. From the first title picture on it calls
+// `each_pass` (when given) at every keyboard read and does `keys`
 // (a scancode at each keyboard read, 0 for a read without one; each key is
 // released at the next read),
 // waits `settle` passes and presses Esc. `check` judges what was seen; the
 // child's verdict is the result.
 bool Run_Program(const std::vector<std::string>& args, const std::vector<int>& keys,
-                 const std::function<bool(const Seen&)>& check, int settle = 60) {
+                 const std::function<bool(const Seen&)>& check, int settle = 60,
+                 const std::function<void(int pass)>& each_pass = nullptr) {
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child < 0) return false;
@@ -86,6 +88,7 @@ bool Run_Program(const std::vector<std::string>& args, const std::vector<int>& k
     if (last_key) Headless_Key(last_key, 0);
     last_key = 0;
     const int index = pass++;
+    if (each_pass) each_pass(index);
     const int count = static_cast<int>(keys.size());
     if (index < count) {
       if ((last_key = keys[index])) Headless_Key(last_key, 1);
@@ -255,6 +258,26 @@ TEST_F(Options, VolumeMessageShowsBrieflyOverThePicture) {
         return std::string(Overlay_Notice_Text()).empty();  // 200 passes of 16 ms later: gone
       },
       200));
+}
+
+// A gamepad plugged in after start-up is taken up (the title screen looks for
+// one about every second), as one that was there from the start.
+TEST_F(Options, GamepadPluggedInLaterIsTakenUp) {
+  static bool read_ok;
+  EXPECT_TRUE(Run_Program(
+      {}, {}, [](const Seen&) { return read_ok; }, 200,
+      [](int pass) {
+        if (pass == 10) {
+          if (joystick != 0) _exit(4);  // none at start-up
+          Headless_Set_Joystick(1, "late pad");
+        }
+        if (pass == 150) {
+          const uint8_t a[4] = {1, 0, 0, 0};
+          Headless_Set_Joystick_State(0, -30000, a);
+          read_ok = joystick == 1 && DI_Read_Joystick() == 1 && joy_state.lY == -1 &&
+                    joy_state.rgbButtons[0] == 0x80;
+        }
+      }));
 }
 
 // F12: a PNG of the picture on screen, at the mode's size, in the pictures
