@@ -31,9 +31,16 @@ xserver=$!
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
+# Under AddressSanitizer, Mesa's software GL driver is kept loaded past
+# SDL_Quit so the leak check sees its memory as reachable (see xvfb_smoke.sh).
+asan_runtime=$(ldd "$exe" | awk '/libasan/ { print $3 }')
+mesa_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1 || true)
+preload=""
+if [ -n "$asan_runtime" ] && [ -n "$mesa_driver" ]; then preload="$asan_runtime $mesa_driver"; fi
+
 start() {
   cd "$work/run"  # no data here: --data brings it
-  "$exe" --data "$data" "$@" >"$work/game.log" 2>&1 &
+  LD_PRELOAD=$preload "$exe" --data "$data" "$@" >"$work/game.log" 2>&1 &
   game=$!
   cd - >/dev/null
   local window=""

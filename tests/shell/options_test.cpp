@@ -322,6 +322,7 @@ TEST_F(Options, ScreenshotIsAPngOfTheScreen) {
         same +=
             p[0] == palette[index].peRed && p[1] == palette[index].peGreen && p[2] == palette[index].peBlue;
       }
+    Destroy_Bitmap(&picture);
     EXPECT_GT(compared, 100);
     EXPECT_EQ(same, compared);
   }
