@@ -56,15 +56,22 @@ void Draw_Line(SURFACE* target, const char* text, int chars, int centre_x, int t
   Gdi_Set_Bk_Mode(dc, OPAQUE);
   Gdi_Text_Out(dc, 0, 0, cells, chars);
   Gdi_Free_DC(dc);
-  const int left = centre_x - line.width * scale / 2;
-  for (int y = 0; y < line.height * scale; ++y) {
-    const int ty = top + y;
-    if (ty < 0 || ty >= target->height) continue;
-    const uint8_t* from = o.line_pixels + (y / scale) * line.pitch;
-    uint8_t* to = target->pixels + static_cast<size_t>(ty) * target->pitch;
-    for (int x = 0; x < line.width * scale; ++x) {
-      const int tx = left + x;
-      if (tx >= 0 && tx < target->width) to[tx] = from[x / scale];
+  // Each glyph row is widened once, then copied into its `scale` screen rows,
+  // clipped to the target.
+  const int wide = line.width * scale;
+  const int left = centre_x - wide / 2;
+  const int from_x = left < 0 ? -left : 0;
+  const int to_x = left + wide > target->width ? target->width - left : wide;
+  if (from_x >= to_x) return;
+  uint8_t row[sizeof o.line_pixels / FONT_CELL_HEIGHT * 2];
+  for (int y = 0; y < line.height; ++y) {
+    const uint8_t* from = o.line_pixels + y * line.pitch;
+    for (int x = 0; x < wide; ++x) row[x] = from[x / scale];
+    for (int copy = 0; copy < scale; ++copy) {
+      const int ty = top + y * scale + copy;
+      if (ty < 0 || ty >= target->height) continue;
+      std::memcpy(target->pixels + static_cast<size_t>(ty) * target->pitch + left + from_x, row + from_x,
+                  to_x - from_x);
     }
   }
 }
