@@ -489,7 +489,8 @@ Art_File About() {
                          "ALL DAMAGE: BELOW ZERO, THE SHIP",    "IS LOST. CLEAR THE ROCKS FOR A",
                          "NEW LEVEL AND A SPARE SHIP.",         "",
                          "ALT+ENTER: WINDOW OR FULL SCREEN.",   "THE GAME PAUSES WHEN YOU LEAVE IT."};
-  for (int i = 0; i < 8; ++i) Text(c, notes[i], rx, 300.f + i * 15.f, Style(1.25f, 1.6f), n);
+  for (int i = 0; i < 8; ++i)
+    if (*notes[i]) Text(c, notes[i], rx, 300.f + i * 15.f, Style(1.25f, 1.6f), n);  // "" is a gap
   Rule(c, 60.f, W - 60.f, 430.f, Srgb(80, 150, 255));
   Text_C(c, "PRESS SPACE TO RETURN", W * 0.5f, 443.f, Style(2.3f, 1.7f), Gold(1.1f));
   Panel(c, 0, 0, (float)W, (float)H, 18.f, Srgb(70, 130, 240));
