@@ -111,7 +111,7 @@ int WinMain(HINSTANCE_T instance, HINSTANCE_T previous, char* command_line, int 
       highscore[skilllevel] = score;
       // Kept at once, so a later fatal error or a kill loses nothing; after
       // Esc the save at the end follows straight away.
-      if (!quit) Save_Highscores_To_File("hscores.dat");
+      if (!quit) Save_Highscores_To_File(Scores_File());
     }
     if (quit) break;
   }
