@@ -50,7 +50,12 @@ start() {
     sleep 0.1
   done
   [ -n "$window" ] || fail "no window titled Vortrel"
-  sleep 1
+  # The title is on screen (start-up may be slow on a loaded machine).
+  for _ in $(seq 100); do
+    [ "$(import -window root -crop 640x480+192+144 +repage -format '%k' info:)" -gt 16 ] && break
+    sleep 0.2
+  done
+  sleep 0.5
 }
 finish() {
   for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done

@@ -39,10 +39,16 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$window" ] || { echo "no window titled Vortrel"; cat "$work/game.log"; exit 1; }
-sleep 1
 
 # The title picture is on screen: the middle of the screen is not all black.
-colours=$(import -window root -crop 640x480+192+144 +repage -format '%k' info:)
+# Start-up may take a while on a loaded machine (the sanitizer build): up to 20 s.
+colours=0
+for _ in $(seq 100); do
+  colours=$(import -window root -crop 640x480+192+144 +repage -format '%k' info:)
+  [ "$colours" -gt 16 ] && break
+  sleep 0.2
+done
+sleep 0.5
 [ "$colours" -gt 16 ] || { echo "title screen looks empty ($colours colours)"; exit 1; }
 
 press() { xdotool keydown "$1"; sleep "${2:-0.2}"; xdotool keyup "$1"; }
