@@ -42,6 +42,7 @@ SURFACE* New_Surface(int width, int height, uint32_t caps) {
   s->pitch = pitch;
   s->caps = caps;
   s->refs = 1;
+  Shown_Before_Write(s);
   return s;
 }
 
@@ -69,7 +70,7 @@ void Drop_Surface(SURFACE* s) {
 void Present(SURFACE* s) {
   int pitch = s->pitch;
   const uint8_t* pixels = Overlay_Compose(s, &pitch);
-  Host_Present(pixels, s->width, s->height, pitch, Display_Shown_Palette());
+  Shown_Present(s, pixels, pitch, Display_Shown_Palette());
 }
 
 }  // namespace
@@ -156,6 +157,7 @@ int Display_Set_Mode(DISPLAY* display, int width, int height, int bpp) {
   display->width = width;
   display->height = height;
   Platform_Set_Screen_Size(width, height);
+  Shown_Forget();
   Host_Set_Mode(width, height);
   Overlay_Reserve(Display_Pitch_For(width), height);
   return DISPLAY_OK;
@@ -186,6 +188,7 @@ int Display_Create_Surface(DISPLAY* display, const SURFACE_DESC* desc, SURFACE**
       back->front = primary;
     }
     visible = primary;
+    Shown_Reserve(primary->pitch, primary->height);
     *out = primary;
     return DISPLAY_OK;
   }
@@ -231,6 +234,7 @@ int Display_Release(DISPLAY* display) {
     int width = 0, height = 0;
     Host_Desktop_Size(&width, &height);
     Platform_Set_Screen_Size(0, 0);
+    Shown_Forget();
     Host_Set_Mode(width, height);
   }
   delete display;
@@ -265,6 +269,7 @@ int Surface_Flip(SURFACE* surface, SURFACE* target, uint32_t flags) {
     Platform_Pump_Events();
   }
   std::swap(surface->pixels, back->pixels);
+  std::swap(surface->content, back->content);
   Display_Present_If_Visible(surface);
   return DISPLAY_OK;
 }
@@ -278,6 +283,7 @@ int Surface_Blt(SURFACE* dest, const RECT* dest_rect, SURFACE* src, const RECT* 
 
   if (flags & DDBLT_COLORFILL) {
     if (!fx) return DISPLAY_ERR_INVALID;
+    Shown_Before_Write(dest);
     uint8_t color = static_cast<uint8_t>(fx->fill_color);
     For_Each_Clipped(dest, d, [&](const RECT& r) {
       for (int y = r.top; y < r.bottom; ++y)
@@ -300,6 +306,7 @@ int Surface_Blt(SURFACE* dest, const RECT* dest_rect, SURFACE* src, const RECT* 
     copy.assign(src->pixels, src->pixels + static_cast<size_t>(src->pitch) * src->height);
     src_pixels = copy.data();
   }
+  Shown_Before_Write(dest);
   const int keyed = (flags & DDBLT_KEYSRC) && src->has_key;
   const uint32_t key_low = src->key.low, key_high = src->key.high;
   const int64_t dw = d.right - d.left, dh = d.bottom - d.top;
@@ -339,6 +346,7 @@ int Surface_Blt(SURFACE* dest, const RECT* dest_rect, SURFACE* src, const RECT* 
 int Surface_Lock(SURFACE* surface, const RECT* rect, SURFACE_DESC* desc, uint32_t flags) {
   if (!surface || !desc || rect) return DISPLAY_ERR_INVALID;
   if (Busy(surface)) return DISPLAY_ERR_LOCKED;
+  Shown_Before_Write(surface);
   surface->locked = 1;
   desc->flags |= DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_CAPS;
   desc->width = surface->width;
@@ -383,6 +391,7 @@ int Surface_Get_DC(SURFACE* surface, HDC_T* out) {
   if (surface->locked) return DISPLAY_ERR_LOCKED;
   HDC_T dc = Gdi_Create_Surface_DC(surface);
   if (!dc) return DISPLAY_ERR_NO_MEMORY;
+  Shown_Before_Write(surface);
   ++surface->dc_out;
   *out = dc;
   return DISPLAY_OK;

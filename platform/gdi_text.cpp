@@ -63,6 +63,7 @@ SURFACE* Fallback_Screen() {
   fallback_screen.height = height;
   fallback_screen.pitch = pitch;
   fallback_screen.refs = 1;
+  Shown_Before_Write(&fallback_screen);
   return &fallback_screen;
 }
 
@@ -101,7 +102,7 @@ uint8_t Nearest_Index(const PALETTE_ENTRY* palette, uint32_t color) {
 
 void Show(SURFACE* surface) {
   if (surface == &fallback_screen)
-    Host_Present(surface->pixels, surface->width, surface->height, surface->pitch, kStartupPalette.entries);
+    Shown_Present(surface, surface->pixels, surface->pitch, kStartupPalette.entries);
   else
     Display_Present_If_Visible(surface);
 }
@@ -176,6 +177,7 @@ int Gdi_Text_Out(HDC_T dc, int x, int y, const char* text, int length) {
   const uint8_t ink = Nearest_Index(palette, dc->text_color);
   const uint8_t paper = Nearest_Index(palette, dc->bk_color);
   const int opaque = dc->bk_mode == OPAQUE;
+  Shown_Before_Write(s);
   for (int i = 0; i < length; ++i) {
     const int64_t cell_x = static_cast<int64_t>(x) + static_cast<int64_t>(i) * FONT_CELL_WIDTH;
     if (cell_x >= s->width) break;  // one line: the rest lies beyond the right edge

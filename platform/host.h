@@ -21,6 +21,11 @@ void Host_Set_Mode(int width, int height);
 // flip, after an unlock, fill or text on the visible surface, and after any
 // change of the visible palette.
 void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const PALETTE_ENTRY* palette);
+// Called instead of Host_Present when the picture to show is exactly the one
+// the host was last given (same size, pixels and palette; never after a mode
+// change): there is nothing to draw. A host redraws its last picture on
+// exposure by itself.
+void Host_Present_Unchanged();
 void Host_Show_Cursor(int show);
 // Full screen on the desktop (nonzero), or a window of window_width x
 // window_height (0 x 0: the display mode's size). Called before the window
@@ -42,6 +47,9 @@ void Platform_On_Close();  // the player closed the window
 
 // ---- Time -----------------------------------------------------------------
 uint32_t Host_Ticks();  // milliseconds, rising, wrapping
+// Gives the processor away for at least `ms` milliseconds; 0 for a moment
+// only. Every wait of the game comes here, so a host that must hand control
+// back to an event loop of its own can do it in this call.
 void Host_Sleep_Ms(uint32_t ms);
 void Host_Wait_Vertical_Blank();  // until the next display refresh
 

@@ -14,8 +14,9 @@ struct SURFACE {
   int width, height, pitch;
   uint32_t caps;
   int refs;
-  int locked;  // a lock is held
-  int dc_out;  // device contexts handed out and not yet released
+  int locked;        // a lock is held
+  int dc_out;        // device contexts handed out and not yet released
+  uint64_t content;  // names what the pixels hold: renewed before every write, swapped by a flip
   int has_key;
   COLOR_KEY key;
   CLIPPER* clipper;      // holds a reference
@@ -65,6 +66,25 @@ const uint8_t* Overlay_Compose(const SURFACE* surface, int* pitch);
 // Called when a mode is set (never in a game): room for a copy of a picture of
 // that size, so that a message shown in a game allocates nothing.
 void Overlay_Reserve(int pitch, int height);
+
+// ---- shown_picture.cpp ------------------------------------------------------
+// Every present goes through here: hands `pixels` (rows `pitch` bytes apart)
+// to the host as the surface's picture through the palette, or calls
+// Host_Present_Unchanged when the screen shows exactly that picture already
+// (same size, pixels and palette). `pixels` are the surface's own, or a copy
+// with the overlay drawn in, which is always handed over. A picture is also
+// always shown after a mode change, the first time, and while its surface is
+// locked or has a device context out.
+void Shown_Present(SURFACE* surface, const uint8_t* pixels, int pitch, const PALETTE_ENTRY* palette);
+// Called before anything writes the surface's pixels (locks, blits and fills
+// into it, device contexts, text): gives it a new content id, first keeping
+// a copy of the picture on screen when this surface holds it.
+void Shown_Before_Write(SURFACE* surface);
+// A display mode was set: whatever comes next is shown.
+void Shown_Forget();
+// Room to keep a picture of pitch x height aside, taken when a visible
+// surface is made so that nothing is allocated while a game runs.
+void Shown_Reserve(int pitch, int height);
 
 // ---- gdi_text.cpp -----------------------------------------------------------
 // The ramps the display starts with (red, green, blue, grey, 64 steps each):

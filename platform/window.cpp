@@ -216,3 +216,7 @@ uint32_t Win_Get_Tick_Count() {
 void Win_Sleep_Seconds(unsigned seconds) {
   for (unsigned i = 0; i < seconds; ++i) Host_Sleep_Ms(1000);
 }
+
+void Win_Sleep_Ms(uint32_t ms) {
+  Host_Sleep_Ms(ms);
+}

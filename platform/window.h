@@ -101,6 +101,11 @@ int Win_Was_Away();
 uint32_t Win_Get_Tick_Count();
 // Blocks for whole seconds (the host's sleep; the headless host only counts).
 void Win_Sleep_Seconds(unsigned seconds);
+// Blocks for `ms` milliseconds through the host's sleep: the processor is
+// given away meanwhile. Returns after at least `ms` (a loaded machine may add
+// more); 0 only gives the processor away for a moment. The headless host
+// advances its clock by `ms` and returns at once.
+void Win_Sleep_Ms(uint32_t ms);
 
 // ---- Text on device contexts -------------------------------------------
 // A device context draws on an 8-bit surface with the stand-in's own bitmap

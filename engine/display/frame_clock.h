@@ -1,6 +1,7 @@
-// The millisecond frame clock: mark the start of a frame, then busy-wait
-// until a duration has passed, in unsigned 32-bit arithmetic across the
-// tick counter's wrap.
+// The millisecond frame clock: mark the start of a frame, then wait until a
+// duration has passed, in unsigned 32-bit arithmetic across the tick
+// counter's wrap. The wait sleeps, so a waiting game leaves the processor
+// to others; only its last millisecond is spent watching the tick.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,9 @@ extern uint32_t start_clock_count;  // the tick Start_Clock stored, in ms
 uint32_t Get_Clock();
 // Stores the current tick count and returns it.
 uint32_t Start_Clock();
-// Busy-waits until `count` ms have passed since Start_Clock (at once when they
-// have); returns a fresh reading. The frame loop waits 30 ms per frame.
+// Waits until `count` ms have passed since Start_Clock and returns a fresh
+// reading. Sleeps (through the window system's sleep) until the last
+// millisecond before the deadline, then reads the tick until it is reached;
+// it sleeps once even when the time has already passed (for 0 ms). The frame
+// loop waits 30 ms per frame.
 uint32_t Wait_Clock(uint32_t count);

@@ -42,14 +42,16 @@ int Headless_Rumble_Count();             // all requests, also those no longer k
 HEADLESS_RUMBLE Headless_Rumble(int i);  // i-th of the kept ones, 0 = oldest kept
 
 // Called at every present, with the number of presents so far (1 for the
-// first); tests script input from it. Null removes the hook.
+// first), also when the platform found the picture unchanged and handed
+// nothing over; tests script input from it. Null removes the hook.
 typedef void (*HEADLESS_PRESENT_HOOK)(int present_count, void* context);
 void Headless_Set_Present_Hook(HEADLESS_PRESENT_HOOK hook, void* context);
 // Called at every event pump (before the pending events are delivered).
 typedef void (*HEADLESS_PUMP_HOOK)(int pump_count, void* context);
 void Headless_Set_Pump_Hook(HEADLESS_PUMP_HOOK hook, void* context);
 
-// The last presented picture, its palette and the number of presents.
+// The last picture handed over (what the screen shows), its palette, the
+// number of presents (unchanged ones included) and of pictures handed over.
 struct HEADLESS_FRAME {
   const uint8_t* pixels;
   int width, height, pitch;
@@ -57,6 +59,7 @@ struct HEADLESS_FRAME {
 };
 HEADLESS_FRAME Headless_Last_Frame();
 int Headless_Present_Count();
+int Headless_Picture_Count();
 int Headless_Cursor_Visible();
 const char* Headless_Window_Title();  // null until a window was opened
 

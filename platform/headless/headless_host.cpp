@@ -31,7 +31,8 @@ struct Headless {
   HEADLESS_PUMP_HOOK pump_hook;
   void* pump_context;
   int pump_count;
-  int present_count;
+  int present_count;           // asked for, the unchanged ones included
+  int picture_count;           // handed over
   std::vector<uint8_t> frame;  // grows to the largest picture, then stays
   int frame_width, frame_height;
   PALETTE_ENTRY frame_palette[256];
@@ -74,6 +75,12 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
   h.frame_width = width;
   h.frame_height = height;
   std::memcpy(h.frame_palette, palette, sizeof h.frame_palette);
+  ++h.picture_count;
+  Host_Present_Unchanged();
+}
+
+// The picture kept is still the one to show; a test still sees a present.
+void Host_Present_Unchanged() {
   ++h.present_count;
   if (h.present_hook) h.present_hook(h.present_count, h.present_context);
 }
@@ -176,6 +183,7 @@ void Headless_Reset() {
   h.pump_context = nullptr;
   h.pump_count = 0;
   h.present_count = 0;
+  h.picture_count = 0;
   h.frame_width = h.frame_height = 0;
   h.cursor_visible = 1;
   h.full_screen = 1;
@@ -246,7 +254,7 @@ void Headless_Set_Pump_Hook(HEADLESS_PUMP_HOOK hook, void* context) {
 
 HEADLESS_FRAME Headless_Last_Frame() {
   HEADLESS_FRAME frame{};
-  if (h.present_count == 0) return frame;
+  if (h.picture_count == 0) return frame;
   frame.pixels = h.frame.data();
   frame.width = h.frame_width;
   frame.height = h.frame_height;
@@ -257,6 +265,9 @@ HEADLESS_FRAME Headless_Last_Frame() {
 
 int Headless_Present_Count() {
   return h.present_count;
+}
+int Headless_Picture_Count() {
+  return h.picture_count;
 }
 int Headless_Cursor_Visible() {
   return h.cursor_visible;

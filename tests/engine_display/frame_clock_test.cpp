@@ -23,12 +23,15 @@ struct WaitCase {
   uint32_t start;  // tick at Start_Clock
   uint32_t now;    // tick when the wait begins
   uint32_t count;
-  uint32_t reads;  // readings the wait takes: the loop's, then the one it returns
+  uint32_t slept;  // ms the wait sleeps: all but the last before the deadline
 };
 
 class WaitClockTest : public ::testing::TestWithParam<WaitCase> {};
 
-TEST_P(WaitClockTest, EndsAtTheFirstReadingPastTheCountAndReturnsAFreshOne) {
+// Three readings (where it stands, the one that finds the deadline reached,
+// the one it returns) and one sleep that stops a millisecond short, so a
+// frame costs the host one sleep and almost no watching of the tick.
+TEST_P(WaitClockTest, SleepsToTheLastMillisecondThenEndsAtTheDeadline) {
   const WaitCase& c = GetParam();
   Headless_Reset();
   Headless_Set_Ticks(c.start);
@@ -37,20 +40,27 @@ TEST_P(WaitClockTest, EndsAtTheFirstReadingPastTheCountAndReturnsAFreshOne) {
   uint32_t before = Headless_Peek_Ticks();
   uint32_t returned = Wait_Clock(c.count);
   uint32_t after = Headless_Peek_Ticks();
-  EXPECT_EQ(after - before, c.reads);
-  // The result is the reading after the one that ended the loop.
+  EXPECT_EQ(Headless_Slept_Ms(), c.slept);
+  EXPECT_EQ(after - before, c.slept + 3);
+  // The result is the reading after the one that ended the wait.
   EXPECT_EQ(Get_Clock() - returned, 1u);
   EXPECT_GE(returned - start_clock_count, c.count);
+  // Not a millisecond beyond the deadline: the loop's reading was the first
+  // at or past it.
+  if (c.slept > 0) {
+    EXPECT_EQ(returned - start_clock_count, c.count + 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WaitClockTest,
-                         ::testing::Values(WaitCase{"ZeroReturnsAfterOneReading", 100, 101, 0, 2},
-                                           WaitCase{"WorkTookLonger", 1000, 1100, 30, 2},
-                                           // The loop reads 1001..1030, then returns 1031.
-                                           WaitCase{"WaitsOutTheRest", 1000, 1001, 30, 31},
+                         ::testing::Values(WaitCase{"ZeroStillSleepsForNoTime", 100, 101, 0, 0},
+                                           WaitCase{"WorkTookLonger", 1000, 1100, 30, 0},
+                                           WaitCase{"LastMillisecondIsWatched", 1000, 1029, 30, 0},
+                                           // 1 ms has passed: sleep 28, the loop reads 1030.
+                                           WaitCase{"WaitsOutTheRest", 1000, 1001, 30, 28},
                                            // 2^32 - 16 to 16 across the wrap is 32 ms.
-                                           WaitCase{"WrapCountsAsElapsed", 0xFFFFFFF0u, 16, 30, 2},
-                                           WaitCase{"WrapThenWaits", 0xFFFFFFF0u, 16, 40, 10}),
+                                           WaitCase{"WrapCountsAsElapsed", 0xFFFFFFF0u, 16, 30, 0},
+                                           WaitCase{"WrapThenWaits", 0xFFFFFFF0u, 16, 40, 7}),
                          [](const ::testing::TestParamInfo<WaitCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -75,6 +75,23 @@ TEST_F(TitleLoop, EscWinsOverF2AndEndsWithoutAGame) {
   EXPECT_EQ(Read_File("hscores.dat"), "0\r\n0\r\n0\r\n0\r\n") << "the scores are saved at the end";
 }
 
+// The title screen flips the same still picture at every refresh: once it is
+// on screen the host is handed nothing more, while every pass still presents.
+TEST_F(TitleLoop, TheStillTitleIsHandedOverOnce) {
+  int first_title = 0, pictures_then = 0;
+  Run([&](int present) {
+    if (!first_title && On_Title()) {
+      first_title = present;
+      pictures_then = Headless_Picture_Count();
+    }
+    if (first_title && present == first_title + 100) Press(DIK_ESCAPE);
+  });
+  ASSERT_GT(first_title, 0);
+  EXPECT_EQ(presents, first_title + 100);
+  EXPECT_EQ(Headless_Picture_Count(), pictures_then);
+  EXPECT_TRUE(On_Title());
+}
+
 class AboutScreen : public TitleLoop {
  protected:
   void SetUp() override {
