@@ -117,6 +117,62 @@ int Valid_Rect(const RECT& r) {
   return r.left < r.right && r.top < r.bottom;
 }
 
+// After a write: a keyed surface finds what of it is opaque again.
+void Written(SURFACE* s) {
+  if (s->has_key && !Busy(s)) Keyed_Find_Opaque(s);
+}
+
+// The copying part of a blit, from `pixels` (the source's own, or a copy of
+// them) in the source rectangle s to the destination rectangle d, clipped.
+inline void Copy_Pixels(SURFACE* dest, RECT d, const SURFACE* src, const uint8_t* pixels, RECT s,
+                        uint32_t flags) {
+  const int src_pitch = src->pitch;
+  // A key beyond the 8-bit indices leaves every pixel to copy.
+  const int keyed = (flags & DDBLT_KEYSRC) && src->has_key && src->key.low <= 255;
+  const uint32_t key_low = src->key.low, key_high = std::min<uint32_t>(src->key.high, 255);
+  const int64_t dw = d.right - d.left, dh = d.bottom - d.top;
+  const int64_t sw = s.right - s.left, sh = s.bottom - s.top;
+  if (sw != dw || sh != dh) {
+    For_Each_Clipped(dest, d, [&](const RECT& r) {
+      for (int y = r.top; y < r.bottom; ++y) {
+        const int sy = s.top + static_cast<int>((y - d.top) * sh / dh);
+        const uint8_t* src_row = pixels + static_cast<size_t>(sy) * src_pitch;
+        uint8_t* dest_row = dest->pixels + static_cast<size_t>(y) * dest->pitch;
+        for (int x = r.left; x < r.right; ++x) {
+          const uint8_t p = src_row[s.left + (x - d.left) * sw / dw];
+          if (keyed && p >= key_low && p <= key_high) continue;
+          dest_row[x] = p;
+        }
+      }
+    });
+    return;
+  }
+  // Unscaled: every sprite of the game comes this way, row by row with no
+  // division and no branch per pixel, and only over the part of the source
+  // that holds opaque pixels.
+  if (keyed && src->opaque_content == src->content) {
+    RECT part;
+    if (!Intersect(s, src->opaque, &part)) return;
+    d = RECT{d.left + (part.left - s.left), d.top + (part.top - s.top), d.left + (part.right - s.left),
+             d.top + (part.bottom - s.top)};
+    s = part;
+  }
+  For_Each_Clipped(dest, d, [&](const RECT& r) {
+    const int count = r.right - r.left, rows = r.bottom - r.top;
+    const uint8_t* from =
+        pixels + static_cast<size_t>(s.top + (r.top - d.top)) * src_pitch + s.left + (r.left - d.left);
+    uint8_t* to = dest->pixels + static_cast<size_t>(r.top) * dest->pitch + r.left;
+    if (keyed) {
+      Keyed_Copy_Rect(to, dest->pitch, from, src_pitch, count, rows, static_cast<uint8_t>(key_low),
+                      static_cast<uint8_t>(key_high));
+      return;
+    }
+    for (int row = 0; row < rows; ++row)
+      std::memcpy(to + static_cast<size_t>(row) * dest->pitch, from + static_cast<size_t>(row) * src_pitch,
+                  count);
+  });
+}
+
 }  // namespace
 
 // ---- Shared with the other platform files ---------------------------------
@@ -289,56 +345,18 @@ int Surface_Blt(SURFACE* dest, const RECT* dest_rect, SURFACE* src, const RECT* 
       for (int y = r.top; y < r.bottom; ++y)
         std::memset(dest->pixels + static_cast<size_t>(y) * dest->pitch + r.left, color, r.right - r.left);
     });
-    Display_Present_If_Visible(dest);
-    return DISPLAY_OK;
+  } else {
+    if (!src) return DISPLAY_ERR_INVALID;
+    RECT s = src_rect ? *src_rect : RECT{0, 0, src->width, src->height};
+    if (!Valid_Rect(s) || s.left < 0 || s.top < 0 || s.right > src->width || s.bottom > src->height)
+      return DISPLAY_ERR_INVALID;
+    Shown_Before_Write(dest);
+    // A blit within one surface reads from a copy, so overlapping areas do not smear.
+    std::vector<uint8_t> copy;
+    if (src == dest) copy.assign(src->pixels, src->pixels + static_cast<size_t>(src->pitch) * src->height);
+    Copy_Pixels(dest, d, src, src == dest ? copy.data() : src->pixels, s, flags);
   }
-
-  if (!src) return DISPLAY_ERR_INVALID;
-  RECT s = src_rect ? *src_rect : RECT{0, 0, src->width, src->height};
-  if (!Valid_Rect(s) || s.left < 0 || s.top < 0 || s.right > src->width || s.bottom > src->height)
-    return DISPLAY_ERR_INVALID;
-
-  // A blit within one surface reads from a copy, so overlapping areas do not smear.
-  const uint8_t* src_pixels = src->pixels;
-  int src_pitch = src->pitch;
-  std::vector<uint8_t> copy;
-  if (src == dest) {
-    copy.assign(src->pixels, src->pixels + static_cast<size_t>(src->pitch) * src->height);
-    src_pixels = copy.data();
-  }
-  Shown_Before_Write(dest);
-  const int keyed = (flags & DDBLT_KEYSRC) && src->has_key;
-  const uint32_t key_low = src->key.low, key_high = src->key.high;
-  const int64_t dw = d.right - d.left, dh = d.bottom - d.top;
-  const int64_t sw = s.right - s.left, sh = s.bottom - s.top;
-  For_Each_Clipped(dest, d, [&](const RECT& r) {
-    for (int y = r.top; y < r.bottom; ++y) {
-      const int sy = s.top + static_cast<int>((y - d.top) * sh / dh);
-      const uint8_t* src_row = src_pixels + static_cast<size_t>(sy) * src_pitch;
-      uint8_t* dest_row = dest->pixels + static_cast<size_t>(y) * dest->pitch;
-      if (!keyed && sw == dw) {
-        std::memcpy(dest_row + r.left, src_row + s.left + (r.left - d.left), r.right - r.left);
-        continue;
-      }
-      if (sw == dw) {
-        // Unscaled keyed copy: every sprite of the game takes this path, so
-        // it avoids the per-pixel division of the scaling loop below.
-        const uint8_t* from = src_row + s.left + (r.left - d.left);
-        uint8_t* to = dest_row + r.left;
-        const int count = r.right - r.left;
-        for (int i = 0; i < count; ++i) {
-          const uint8_t p = from[i];
-          if (p < key_low || p > key_high) to[i] = p;
-        }
-        continue;
-      }
-      for (int x = r.left; x < r.right; ++x) {
-        const uint8_t p = src_row[s.left + (x - d.left) * sw / dw];
-        if (keyed && p >= key_low && p <= key_high) continue;
-        dest_row[x] = p;
-      }
-    }
-  });
+  Written(dest);
   Display_Present_If_Visible(dest);
   return DISPLAY_OK;
 }
@@ -362,6 +380,7 @@ int Surface_Unlock(SURFACE* surface, void* pixels) {
   if (!surface->locked) return DISPLAY_ERR_NOT_LOCKED;
   if (pixels && pixels != surface->pixels) return DISPLAY_ERR_INVALID;
   surface->locked = 0;
+  Written(surface);
   Display_Present_If_Visible(surface);
   return DISPLAY_OK;
 }
@@ -375,6 +394,7 @@ int Surface_Set_Color_Key(SURFACE* surface, uint32_t flags, const COLOR_KEY* key
   if (key->low > key->high) return DISPLAY_ERR_INVALID;
   surface->key = *key;
   surface->has_key = 1;
+  Written(surface);
   return DISPLAY_OK;
 }
 
@@ -401,6 +421,7 @@ int Surface_Release_DC(SURFACE* surface, HDC_T dc) {
   if (!surface || !dc || Gdi_DC_Surface(dc) != surface) return DISPLAY_ERR_INVALID;
   Gdi_Free_DC(dc);
   --surface->dc_out;
+  Written(surface);
   Display_Present_If_Visible(surface);
   return DISPLAY_OK;
 }

@@ -19,6 +19,11 @@ struct SURFACE {
   uint64_t content;  // names what the pixels hold: renewed before every write, swapped by a flip
   int has_key;
   COLOR_KEY key;
+  // The smallest rectangle holding every pixel outside the key, as found for
+  // the content named by opaque_content (0: not found); a keyed blit copies
+  // only what lies inside it.
+  RECT opaque;
+  uint64_t opaque_content;
   CLIPPER* clipper;      // holds a reference
   PALETTE_OBJ* palette;  // holds a reference
   SURFACE* back;         // a primary's back buffer (the chain holds a reference)
@@ -85,6 +90,18 @@ void Shown_Forget();
 // Room to keep a picture of pitch x height aside, taken when a visible
 // surface is made so that nothing is allocated while a game runs.
 void Shown_Reserve(int pitch, int height);
+
+// ---- keyed_copy.cpp ---------------------------------------------------------
+// Copies a block of `rows` rows of `count` pixels (0 or more each) from
+// `from` to `to`, rows `from_pitch` and `to_pitch` bytes apart, leaving the
+// destination pixel wherever the source's index lies within low..high
+// (low <= high). The blocks must not overlap. Only the block's own bytes are
+// read and written.
+void Keyed_Copy_Rect(uint8_t* to, int to_pitch, const uint8_t* from, int from_pitch, int count, int rows,
+                     uint8_t low, uint8_t high);
+// Finds the surface's opaque rectangle for its present content and key
+// (called after every write to a keyed surface and when its key is set).
+void Keyed_Find_Opaque(SURFACE* surface);
 
 // ---- gdi_text.cpp -----------------------------------------------------------
 // The ramps the display starts with (red, green, blue, grey, 64 steps each):
