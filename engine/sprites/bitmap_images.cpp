@@ -83,8 +83,9 @@ int Draw_Bitmap(BITMAP_IMAGE_TYP* source_bitmap, unsigned char* dest_buffer, int
     if (!transparent) {
       memcpy(dest, source, run);
     } else {
-      for (size_t i = 0; i < run; ++i)
-        if (source[i] != 0) dest[i] = source[i];
+      // Every pixel written, a transparent one with what it already holds:
+      // the compiler turns this into vector code, not a branch per pixel.
+      for (size_t i = 0; i < run; ++i) dest[i] = source[i] != 0 ? source[i] : dest[i];
     }
   }
   return 1;
