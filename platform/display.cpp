@@ -63,6 +63,7 @@ void Drop_Surface(SURFACE* s) {
   if (s->front) s->front->back = nullptr;
   Drop_Palette(s->palette);
   Drop_Clipper(s->clipper);
+  std::free(s->packed);
   std::free(s->pixels);
   delete s;
 }
@@ -150,25 +151,35 @@ inline void Copy_Pixels(SURFACE* dest, RECT d, const SURFACE* src, const uint8_t
   // Unscaled: every sprite of the game comes this way, row by row with no
   // division and no branch per pixel, and only over the part of the source
   // that holds opaque pixels.
+  // Source pixel (x, y) is at base + (y - base_y) * base_pitch + x - base_x.
+  const uint8_t* base = pixels;
+  int base_x = 0, base_y = 0, base_pitch = src_pitch;
   if (keyed && src->opaque_content == src->content) {
     RECT part;
     if (!Intersect(s, src->opaque, &part)) return;
     d = RECT{d.left + (part.left - s.left), d.top + (part.top - s.top), d.left + (part.right - s.left),
              d.top + (part.bottom - s.top)};
     s = part;
+    // The opaque part's own packed copy: fewer cache lines to read.
+    if (src->packed && pixels == src->pixels) {
+      base = src->packed;
+      base_x = src->opaque.left;
+      base_y = src->opaque.top;
+      base_pitch = src->opaque.right - src->opaque.left;
+    }
   }
   For_Each_Clipped(dest, d, [&](const RECT& r) {
     const int count = r.right - r.left, rows = r.bottom - r.top;
-    const uint8_t* from =
-        pixels + static_cast<size_t>(s.top + (r.top - d.top)) * src_pitch + s.left + (r.left - d.left);
+    const uint8_t* from = base + static_cast<size_t>(s.top + (r.top - d.top) - base_y) * base_pitch + s.left +
+                          (r.left - d.left) - base_x;
     uint8_t* to = dest->pixels + static_cast<size_t>(r.top) * dest->pitch + r.left;
     if (keyed) {
-      Keyed_Copy_Rect(to, dest->pitch, from, src_pitch, count, rows, static_cast<uint8_t>(key_low),
+      Keyed_Copy_Rect(to, dest->pitch, from, base_pitch, count, rows, static_cast<uint8_t>(key_low),
                       static_cast<uint8_t>(key_high));
       return;
     }
     for (int row = 0; row < rows; ++row)
-      std::memcpy(to + static_cast<size_t>(row) * dest->pitch, from + static_cast<size_t>(row) * src_pitch,
+      std::memcpy(to + static_cast<size_t>(row) * dest->pitch, from + static_cast<size_t>(row) * base_pitch,
                   count);
   });
 }

@@ -4,6 +4,7 @@
 // on x86-64 and NEON on ARM.
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/platform_internal.h"
@@ -153,4 +154,19 @@ void Keyed_Find_Opaque(SURFACE* surface) {
   }
   surface->opaque = left < right ? RECT{left, top, right, bottom} : RECT{0, 0, 0, 0};
   surface->opaque_content = surface->content;
+  // Grown only, so a surface written again and again settles on one block.
+  const int w = surface->opaque.right - surface->opaque.left,
+            h = surface->opaque.bottom - surface->opaque.top;
+  const size_t bytes = static_cast<size_t>(w) * h;
+  if (bytes > surface->packed_capacity) {
+    std::free(surface->packed);
+    surface->packed = static_cast<uint8_t*>(std::malloc(bytes));
+    surface->packed_capacity = surface->packed ? bytes : 0;
+  }
+  if (!surface->packed) return;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(surface->packed + static_cast<size_t>(y) * w,
+                surface->pixels + static_cast<size_t>(surface->opaque.top + y) * surface->pitch +
+                    surface->opaque.left,
+                w);
 }

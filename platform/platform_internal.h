@@ -24,6 +24,10 @@ struct SURFACE {
   // only what lies inside it.
   RECT opaque;
   uint64_t opaque_content;
+  // The opaque rectangle's pixels, rows packed (owned; null when it could
+  // not be kept), and the bytes allocated for them.
+  uint8_t* packed;
+  size_t packed_capacity;
   CLIPPER* clipper;      // holds a reference
   PALETTE_OBJ* palette;  // holds a reference
   SURFACE* back;         // a primary's back buffer (the chain holds a reference)
