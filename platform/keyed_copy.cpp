@@ -120,22 +120,49 @@ KEYED_INLINE void Copy_Rect(uint8_t* to, int to_pitch, const uint8_t* from, int 
     Copy_Rows<ROW_SHORT>(to, to_pitch, from, from_pitch, count, rows, key);
 }
 
-}  // namespace
-
-// x86-64 processors with AVX2 copy 32 pixels in one step: a copy built for
-// them is chosen when the program loads, the plain one everywhere else.
-#if defined(__x86_64__)
-#define KEYED_COPY_TARGETS __attribute__((target_clones("avx2", "default")))
-#else
-#define KEYED_COPY_TARGETS
-#endif
-
-KEYED_COPY_TARGETS void Keyed_Copy_Rect(uint8_t* to, int to_pitch, const uint8_t* from, int from_pitch,
-                                        int count, int rows, uint8_t low, uint8_t high) {
+KEYED_INLINE void Copy_With_Key(uint8_t* to, int to_pitch, const uint8_t* from, int from_pitch, int count,
+                                int rows, uint8_t low, uint8_t high) {
   if (low == 0 && high == 0)
     Copy_Rect(to, to_pitch, from, from_pitch, count, rows, Key_Zero{});
   else
     Copy_Rect(to, to_pitch, from, from_pitch, count, rows, Key_Range{low, static_cast<uint8_t>(high - low)});
+}
+
+}  // namespace
+
+// x86-64 processors with AVX2 copy 32 pixels in one step: a copy built for
+// them is chosen once, if the processor has it.
+typedef void (*COPY_FUNCTION)(uint8_t*, int, const uint8_t*, int, int, int, uint8_t, uint8_t);
+
+static void Copy_Plain(uint8_t* to, int to_pitch, const uint8_t* from, int from_pitch, int count, int rows,
+                       uint8_t low, uint8_t high) {
+  Copy_With_Key(to, to_pitch, from, from_pitch, count, rows, low, high);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) static void Copy_For_Avx2(uint8_t* to, int to_pitch, const uint8_t* from,
+                                                          int from_pitch, int count, int rows, uint8_t low,
+                                                          uint8_t high) {
+  Copy_With_Key(to, to_pitch, from, from_pitch, count, rows, low, high);
+}
+
+static COPY_FUNCTION Choose_Copy() {
+  __builtin_cpu_init();  // harmless when done already
+  return __builtin_cpu_supports("avx2") ? Copy_For_Avx2 : Copy_Plain;
+}
+#else
+static COPY_FUNCTION Choose_Copy() {
+  return Copy_Plain;
+}
+#endif
+
+// Chosen at the first copy (blits come from the game's one thread).
+static COPY_FUNCTION chosen_copy;
+
+void Keyed_Copy_Rect(uint8_t* to, int to_pitch, const uint8_t* from, int from_pitch, int count, int rows,
+                     uint8_t low, uint8_t high) {
+  if (!chosen_copy) chosen_copy = Choose_Copy();
+  chosen_copy(to, to_pitch, from, from_pitch, count, rows, low, high);
 }
 
 void Keyed_Find_Opaque(SURFACE* surface) {
