@@ -10,6 +10,7 @@
 
 #include "platform/display.h"
 #include "platform/headless/headless.h"
+#include "platform/overlay.h"
 #include "platform/platform_internal.h"
 #include "tests/platform/platform_fixture.h"
 
@@ -190,6 +191,24 @@ TEST_F(ShownPicture, PresentsOfThePictureOnScreenHandNothingOver) {
     EXPECT_EQ(hooked, 3);
     EXPECT_TRUE(Screen_Shows_Visible());
   }
+}
+
+// Messages drawn over the picture at presentation are always shown, and so
+// is their going, though the surface under them never changed.
+TEST_F(ShownPicture, MessagesOverThePictureAreShownAndSoIsTheirGoing) {
+  Black_Screen();
+  const char* const lines[] = {"PAUSED"};
+  int pictures = Headless_Picture_Count();
+  Overlay_Set_Banner(lines, 1);
+  EXPECT_EQ(Headless_Picture_Count(), ++pictures);
+  EXPECT_FALSE(Screen_Shows_Visible()) << "the banner is not on the screen";
+  ASSERT_EQ(Fill(primary, nullptr, 0), DISPLAY_OK);  // the same black again, under the banner
+  EXPECT_EQ(Headless_Picture_Count(), ++pictures);
+  Overlay_Set_Banner(nullptr, 0);
+  EXPECT_EQ(Headless_Picture_Count(), ++pictures);
+  EXPECT_TRUE(Screen_Shows_Visible());
+  ASSERT_EQ(Fill(primary, nullptr, 0), DISPLAY_OK);
+  EXPECT_EQ(Headless_Picture_Count(), pictures) << "the plain picture again is skipped";
 }
 
 // Random drawing, flipping, fading and text, much of it repeating what is on
