@@ -6,11 +6,12 @@
 #   title     the title screen, untouched;
 #   about     the controls screen (F1);
 #   game      a game at the first skill (F2) with turn, thrust and fire held;
+#   pause     that game paused (P);
 #   game-over the field running on behind the game-over picture (hardest
 #             skill, ship lost by ramming rocks).
 # For each phase: % of one core, processor ms per frame (a game frame, counted
-# from the presents, or for the still screens one pass of the title loop at
-# the display's 60 Hz) and, where pictures reach the screen, the pace between
+# from the presents, or for the still screens one pass of their loop: the
+# title loop's at the display's 60 Hz, the pause's 30 ms) and, where pictures reach the screen, the pace between
 # them (mean, 99th percentile and worst interval between SDL_RenderPresent
 # calls, taken by the present_times preload library).
 # Goals: in a game under 10 % of one core on the software path
@@ -115,6 +116,13 @@ for renderer in "${renderers[@]}"; do
   shot game
   measure game 30
   xdotool keyup Right keyup Up keyup Control_L
+  # P pauses the game: a still picture under the pause banner.
+  xdotool key p
+  sleep 1
+  shot pause
+  measure pause 30
+  xdotool key p
+  sleep 0.5
   finish
 
   # The hardest skill has no spare ship: ramming rocks at full thrust ends
@@ -139,7 +147,7 @@ for renderer in "${renderers[@]}"; do
         wall = w1 - w0
         cpu = p / hz
         frames = wall * 1000 / fms
-        if (fms == 30 && n > 0) frames = n
+        if ((phase == "game" || phase == "game-over") && n > 0) frames = n
         m = 0
         for (i = 1; i < n; i++) { d[m++] = (times[i] - times[i - 1]) * 1000; sum += d[m - 1] }
         if (m > 0) {
