@@ -1,0 +1,102 @@
+// The web host: the picture on the page's canvas, the clock and the waits.
+// The game's loops block; under ASYNCIFY every wait here unwinds to the
+// browser and resumes later, so the page paints, hears keys and plays sound
+// in between. Keys, focus and the gamepad are in web_input.cpp, sound in
+// web_audio.cpp, the browser's half of all of it in web_host.js.
+#include <emscripten.h>
+
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/host.h"
+#include "platform/web/web_internal.h"
+
+namespace {
+
+// A frame wait that spins on the tick without sleeping would never give the
+// browser a turn: after this many reads in a row the tick read yields once.
+constexpr int kSpinReads = 256;
+int reads_since_yield;
+
+std::vector<uint32_t> rgba;  // the converted picture, grown to the largest mode
+uint32_t table[256];         // palette index to RGBA bytes in memory order
+
+}  // namespace
+
+// clang-format off
+EM_JS(void, Web_Set_Title, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(void, Web_Desktop_Size, (int* size), {
+  const s = VortrelHost.desktopSize();
+  HEAP32[size >> 2] = s[0];
+  HEAP32[(size >> 2) + 1] = s[1];
+});
+EM_JS(void, Web_Put_Picture, (const uint32_t* pixels, int width, int height), {
+  VortrelHost.present(pixels, width, height);
+});
+EM_JS(void, Web_Show_Cursor, (int show), { VortrelHost.showCursor(show); });
+EM_ASYNC_JS(void, Web_Yield, (), { await VortrelHost.yieldOnce(); });
+EM_ASYNC_JS(void, Web_Sleep, (double ms), { await VortrelHost.sleep(ms); });
+EM_ASYNC_JS(void, Web_Next_Frame, (), { await VortrelHost.nextFrame(); });
+// clang-format on
+
+int Host_Open_Window(const char* title) {
+  Web_Set_Title(title);
+  Web_Input_Listen();
+  return 1;
+}
+
+// The page's size in device pixels divided by the largest whole factor that
+// still leaves 640 x 480, so pixels are big and sharp (see desktopSize).
+void Host_Desktop_Size(int* width, int* height) {
+  int size[2] = {640, 480};
+  Web_Desktop_Size(size);
+  *width = size[0];
+  *height = size[1];
+}
+
+void Host_Set_Mode(int width, int height) {
+  const size_t pixels = static_cast<size_t>(width) * height;
+  if (rgba.size() < pixels) rgba.resize(pixels);
+}
+
+void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const PALETTE_ENTRY* palette) {
+  if (width <= 0 || height <= 0) return;
+  Host_Set_Mode(width, height);
+  // ImageData holds R, G, B, A bytes: little-endian words of A B G R.
+  for (int i = 0; i < 256; ++i)
+    table[i] = 0xFF000000u | static_cast<uint32_t>(palette[i].peBlue) << 16 |
+               static_cast<uint32_t>(palette[i].peGreen) << 8 | palette[i].peRed;
+  uint32_t* out = rgba.data();
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
+    for (int x = 0; x < width; ++x) *out++ = table[row[x]];
+  }
+  Web_Put_Picture(rgba.data(), width, height);
+}
+
+void Host_Show_Cursor(int show) {
+  Web_Show_Cursor(show ? 1 : 0);
+}
+
+void Host_Pump_Events() {
+  Web_Input_Deliver();
+}
+
+uint32_t Host_Ticks() {
+  if (++reads_since_yield >= kSpinReads) {
+    reads_since_yield = 0;
+    Web_Yield();
+  }
+  return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now()));
+}
+
+void Host_Sleep_Ms(uint32_t ms) {
+  reads_since_yield = 0;
+  Web_Sleep(ms);
+}
+
+// The browser's next animation frame: the display's refresh.
+void Host_Wait_Vertical_Blank() {
+  reads_since_yield = 0;
+  Web_Next_Frame();
+}

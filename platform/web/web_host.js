@@ -1,0 +1,255 @@
+// The browser's half of the web host, run inside the module before the game
+// starts: the waits the game's loops yield through, the canvas, the sound
+// node, the gamepad, and the files kept between visits.
+//
+// Files: the generated data is packed at /play, the game's folder (it reads
+// its artwork there and writes hscores.dat beside it). /save is kept in the
+// browser's IndexedDB and holds HOME, XDG_CONFIG_HOME and a copy of
+// hscores.dat, taken back into /play before the game starts and saved after
+// every change (checked each second, and when the page is hidden or left).
+
+var VortrelHost = {
+  // ---- Waits ----------------------------------------------------------------
+  // A message to ourselves comes back as soon as the browser has had its
+  // turn, without the 4 ms floor of chained timers.
+  channel: null,
+  wakers: [],
+  yieldOnce: function () {
+    if (!VortrelHost.channel) {
+      VortrelHost.channel = new MessageChannel();
+      VortrelHost.channel.port1.onmessage = function () {
+        var wake = VortrelHost.wakers.shift();
+        if (wake) wake();
+      };
+    }
+    return new Promise(function (resolve) {
+      VortrelHost.wakers.push(resolve);
+      VortrelHost.channel.port2.postMessage(0);
+    });
+  },
+  // A timer for the bulk of the time (it may fire a little late), then
+  // short yields up to the moment itself.
+  sleep: async function (ms) {
+    var end = performance.now() + ms;
+    var rest = end - performance.now();
+    if (rest > 3) await new Promise(function (resolve) { setTimeout(resolve, rest - 2); });
+    do await VortrelHost.yieldOnce(); while (performance.now() < end);
+  },
+  // The next animation frame; a hidden tab gets none, so a timer stands in.
+  nextFrame: function () {
+    return new Promise(function (resolve) {
+      var done = false;
+      var once = function () { if (!done) { done = true; resolve(); } };
+      requestAnimationFrame(once);
+      setTimeout(once, 100);
+    });
+  },
+
+  // ---- Picture ----------------------------------------------------------------
+  canvas: null,
+  context: null,
+  image: null,
+  // Times of the last presents (ms, performance.now()), for the pace figures.
+  presentTimes: [],
+  canvasElement: function () {
+    if (!VortrelHost.canvas) {
+      VortrelHost.canvas = Module.canvas || document.getElementById('canvas');
+      VortrelHost.context = VortrelHost.canvas.getContext('2d', { alpha: false });
+    }
+    return VortrelHost.canvas;
+  },
+  // The room the picture has, in device pixels.
+  room: function () {
+    var ratio = window.devicePixelRatio || 1;
+    var bar = document.getElementById('controls');
+    var barHeight = bar && !document.fullscreenElement ? bar.offsetHeight : 0;
+    return [Math.floor(window.innerWidth * ratio), Math.floor((window.innerHeight - barHeight) * ratio)];
+  },
+  // The room divided by the largest whole factor that leaves at least
+  // 640 x 480 (and, as on the desktop, at most 1920 x 1200).
+  desktopSize: function () {
+    var room = VortrelHost.room();
+    var factor = Math.max(1, Math.min(Math.floor(room[0] / 640), Math.floor(room[1] / 480)));
+    while (room[0] / factor > 1920 || room[1] / factor > 1200) factor++;
+    return [Math.max(640, Math.floor(room[0] / factor)), Math.max(480, Math.floor(room[1] / factor))];
+  },
+  // Shows the canvas at the largest whole multiple of its size that fits,
+  // or shrunk to fit when even one pixel per pixel does not.
+  fit: function () {
+    var canvas = VortrelHost.canvasElement();
+    var room = VortrelHost.room();
+    var scale = Math.min(room[0] / canvas.width, room[1] / canvas.height);
+    if (scale >= 1) scale = Math.floor(scale);
+    var ratio = window.devicePixelRatio || 1;
+    canvas.style.width = (canvas.width * scale) / ratio + 'px';
+    canvas.style.height = (canvas.height * scale) / ratio + 'px';
+  },
+  present: function (pixels, width, height) {
+    var canvas = VortrelHost.canvasElement();
+    if (canvas.width !== width || canvas.height !== height || !VortrelHost.image) {
+      canvas.width = width;
+      canvas.height = height;
+      VortrelHost.image = VortrelHost.context.createImageData(width, height);
+      VortrelHost.fit();
+    }
+    VortrelHost.image.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
+    VortrelHost.context.putImageData(VortrelHost.image, 0, 0);
+    var times = VortrelHost.presentTimes;
+    times.push(performance.now());
+    if (times.length > 4096) times.splice(0, 2048);
+  },
+  showCursor: function (show) {
+    VortrelHost.canvasElement().style.cursor = show ? 'default' : 'none';
+  },
+
+  // ---- Sound ------------------------------------------------------------------
+  // The page makes the context inside the player's first click or key
+  // (browsers let sound start only then); audioStart adds the node that
+  // pulls the mixer. peak is the loudest sample of the blocks since the
+  // last reset, in 0..1, so a page or a test can tell sound from silence.
+  audioContext: null,
+  audioNode: null,
+  peak: 0,
+  unlockAudio: function () {
+    try {
+      if (!VortrelHost.audioContext) VortrelHost.audioContext = new AudioContext();
+      VortrelHost.audioContext.resume();
+    } catch (e) {
+      VortrelHost.audioContext = null;
+    }
+  },
+  audioStart: function () {
+    VortrelHost.unlockAudio();
+    var context = VortrelHost.audioContext;
+    if (!context) return 0;
+    // 1024 frames: about 21 ms at 48 kHz, shorter than the game's frame.
+    var node = context.createScriptProcessor(1024, 0, 2);
+    node.onaudioprocess = function (event) {
+      var out = event.outputBuffer;
+      var left = out.getChannelData(0), right = out.getChannelData(1);
+      var frames = out.length;
+      var block = _Web_Audio_Mix(frames) >> 1;
+      if (!block) { left.fill(0); right.fill(0); return; }
+      var peak = VortrelHost.peak;
+      for (var i = 0; i < frames; i++) {
+        var l = HEAP16[block + 2 * i] / 32768, r = HEAP16[block + 2 * i + 1] / 32768;
+        left[i] = l;
+        right[i] = r;
+        peak = Math.max(peak, Math.abs(l), Math.abs(r));
+      }
+      VortrelHost.peak = peak;
+    };
+    node.connect(context.destination);
+    VortrelHost.audioNode = node;
+    return context.sampleRate;
+  },
+
+  // ---- Gamepad ----------------------------------------------------------------
+  pad: function () {
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (var i = 0; i < pads.length; i++) if (pads[i] && pads[i].connected) return pads[i];
+    return null;
+  },
+  // x, y, then buttons A, B, X, Y into six 32-bit words at `state`.
+  readPad: function (state) {
+    var pad = VortrelHost.pad();
+    if (!pad) return 0;
+    var down = function (i) { return pad.buttons[i] && pad.buttons[i].pressed ? 1 : 0; };
+    var axis = function (i, negative, positive) {
+      // A pushed d-pad wins over the stick, as on the desktop.
+      if (down(negative) && !down(positive)) return -32768;
+      if (down(positive) && !down(negative)) return 32767;
+      var value = pad.axes.length > i ? pad.axes[i] : 0;
+      return Math.max(-32768, Math.min(32767, Math.round(value * 32767)));
+    };
+    var words = state >> 2;
+    HEAP32[words] = axis(0, 14, 15);
+    HEAP32[words + 1] = axis(1, 12, 13);
+    for (var b = 0; b < 4; b++) HEAP32[words + 2 + b] = down(b);
+    return 1;
+  },
+
+  // ---- Files kept between visits ----------------------------------------------
+  savedScores: null,  // the bytes of hscores.dat last copied to /save
+  syncing: false,
+  syncAgain: false,
+  readFile: function (path) {
+    try { return FS.readFile(path); } catch (e) { return null; }
+  },
+  sameBytes: function (a, b) {
+    if (!a || !b || a.length !== b.length) return false;
+    for (var i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+    return true;
+  },
+  // Copies a changed hscores.dat to /save and writes /save to IndexedDB.
+  save: function () {
+    var scores = VortrelHost.readFile('/play/hscores.dat');
+    if (scores && !VortrelHost.sameBytes(scores, VortrelHost.savedScores)) {
+      FS.writeFile('/save/hscores.dat', scores);
+      VortrelHost.savedScores = scores;
+    }
+    if (VortrelHost.syncing) { VortrelHost.syncAgain = true; return; }
+    VortrelHost.syncing = true;
+    FS.syncfs(false, function (error) {
+      if (error) console.warn('Vortrel: could not keep the saved files: ' + error);
+      VortrelHost.syncing = false;
+      VortrelHost.savedAt = performance.now();
+      if (VortrelHost.syncAgain) { VortrelHost.syncAgain = false; VortrelHost.save(); }
+    });
+  },
+  savedAt: 0,
+  mountSave: function () {
+    FS.mkdir('/save');
+    FS.mount(IDBFS, {}, '/save');
+    addRunDependency('vortrel-save');
+    FS.syncfs(true, function (error) {
+      if (error) console.warn('Vortrel: no saved files: ' + error);
+      ['/save/home', '/save/config'].forEach(function (path) {
+        try { FS.mkdir(path); } catch (e) {}
+      });
+      var scores = VortrelHost.readFile('/save/hscores.dat');
+      if (scores) FS.writeFile('/play/hscores.dat', scores);
+      VortrelHost.savedScores = scores;
+      setInterval(VortrelHost.save, 1000);
+      document.addEventListener('visibilitychange', function () {
+        if (document.hidden) VortrelHost.save();
+      });
+      window.addEventListener('pagehide', VortrelHost.save);
+      removeRunDependency('vortrel-save');
+    });
+  },
+
+  // ---- Start ------------------------------------------------------------------
+  // The game starts on the player's first click or key (see the page).
+  start: function () {
+    VortrelHost.unlockAudio();
+    if (VortrelHost.awaitingStart && !VortrelHost.started) {
+      VortrelHost.started = true;
+      removeRunDependency('vortrel-start');
+    }
+  },
+  started: false,
+  awaitingStart: false,  // set once the start is held back for the player
+};
+
+Module['VortrelHost'] = VortrelHost;
+Module['preRun'] = [].concat(Module['preRun'] || []);
+Module['preRun'].push(function () {
+  try { FS.mkdir('/play'); } catch (e) {}
+  FS.chdir('/play');
+  // The environment is linked in only when the program reads it (getenv).
+  if (typeof ENV !== 'undefined') {
+    ENV['HOME'] = '/save/home';
+    ENV['XDG_CONFIG_HOME'] = '/save/config';
+  }
+  VortrelHost.mountSave();
+  addRunDependency('vortrel-start');
+  VortrelHost.awaitingStart = true;
+});
+
+// The game ended (Esc, or a fatal error): keep its scores and offer a new one.
+Module['onExit'] = function (status) {
+  VortrelHost.save();
+  VortrelHost.exitStatus = status;
+  if (Module['onGameEnded']) Module['onGameEnded'](status);
+};
