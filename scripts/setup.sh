@@ -10,7 +10,11 @@ packages=(
   xvfb xauth xdotool x11-apps x11-utils imagemagick sox    # the real build under a virtual X server
   appstream desktop-file-utils groff-base man-db           # the install check: metainfo, desktop entry, manual page
   clang libclang-rt-14-dev                                 # the fuzz targets (libFuzzer and its sanitizers)
+  emscripten node-acorn chromium                           # the web build and its test in headless Chromium
 )
+# The web test installs its browser driver with npm; Debian's nodejs comes
+# without it (other builds of node bring their own).
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

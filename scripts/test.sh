@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the ordinary build, then the whole
-# suite again under AddressSanitizer and UndefinedBehaviourSanitizer, then
-# every fuzz target for a few seconds on its corpus, then the install check.
+# Sets up, builds and runs every test: the web build played in headless
+# Chromium, the ordinary build, then the whole suite again under
+# AddressSanitizer and UndefinedBehaviourSanitizer, then every fuzz target for
+# a few seconds on its corpus, then the install check.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -11,6 +12,8 @@ cmake --build "$root/build-test" -j"$jobs"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVORTREL_SANITIZE=ON >/dev/null
 cmake --build "$root/build-asan" -j"$jobs"
 status=0
+echo "== the web build in headless Chromium =="
+"$root/scripts/web_test.sh" || status=1
 echo "== tests =="
 (cd "$root/build-test" && ctest -j"$jobs" --output-on-failure) || status=1
 echo "== tests under AddressSanitizer and UndefinedBehaviourSanitizer =="

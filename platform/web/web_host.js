@@ -245,6 +245,22 @@ Module['preRun'].push(function () {
   VortrelHost.mountSave();
   addRunDependency('vortrel-start');
   VortrelHost.awaitingStart = true;
+  // main returns to the browser at its first wait; its real end comes later,
+  // when the last rewound wait returns. Then the program exits.
+  var main = Module['_main'];
+  Module['_main'] = function (argc, argv) {
+    var status = main(argc, argv);
+    if (Asyncify.currData) {
+      Asyncify.whenDone().then(function (end) {
+        try {
+          exit(end);
+        } catch (e) {
+          if (!(e instanceof ExitStatus)) throw e;  // how exit ends the program's code
+        }
+      });
+    }
+    return status;
+  };
 });
 
 // The game ended (Esc, or a fatal error): keep its scores and offer a new one.

@@ -1,0 +1,378 @@
+// The web build played in a real headless Chromium: the page loads, the title
+// is shown whole and sharp, F2 starts a game with the ship centred and the
+// HUD drawn, held keys turn, thrust and fire, a shot is heard, a rock is shot
+// apart, the best score survives a reload, and the frames keep their pace.
+// Pictures are read back from the canvas and compared with the generated
+// artwork; screenshots go to the output folder for a person to look at.
+//
+// node tests/web/web_test.mjs SITE_FOLDER NODE_MODULES_FOLDER OUTPUT_FOLDER
+import { mkdirSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+
+import { serve } from '../../scripts/web_serve.mjs';
+
+const [site, modules, out] = process.argv.slice(2);
+if (!site || !modules || !out) {
+  console.error('usage: node tests/web/web_test.mjs SITE_FOLDER NODE_MODULES_FOLDER OUTPUT_FOLDER');
+  process.exit(2);
+}
+mkdirSync(out, { recursive: true });
+const puppeteer = createRequire(join(modules, 'x.js'))('puppeteer-core');
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+let passed = 0;
+let failed = 0;
+function check(name, ok, detail) {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+}
+
+// Runs inside the page: reads the canvas and the generated artwork (from the
+// game's own folder in the module's file system) and measures pictures.
+function installProbe() {
+  const FS = Module.FS;
+  function bmp(name) {
+    const b = FS.readFile('/play/' + name);
+    const v = new DataView(b.buffer, b.byteOffset, b.length);
+    const offset = v.getUint32(10, true), header = v.getUint32(14, true);
+    const w = v.getInt32(18, true), rawH = v.getInt32(22, true), h = Math.abs(rawH);
+    const palette = b.subarray(14 + header, 14 + header + 1024);  // B, G, R, reserved
+    return {
+      w, h,
+      at: (x, y) => b[offset + (rawH > 0 ? h - 1 - y : y) * w + x],
+      rgb: (i) => (palette[4 * i + 2] << 16) | (palette[4 * i + 1] << 8) | palette[4 * i],
+    };
+  }
+  const ship = bmp('corvane.bmp');  // its palette is the game's
+  const rgbOf = (i) => ship.rgb(i);
+  const canvas = document.getElementById('canvas');
+  const context = canvas.getContext('2d');
+  function grab() {
+    const d = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    const w = canvas.width, h = canvas.height;
+    return { w, h, at: (x, y) => { const i = 4 * (y * w + x); return (d[i] << 16) | (d[i + 1] << 8) | d[i + 2]; } };
+  }
+  function colourSet(indices) { return new Set(indices.map(rgbOf)); }
+  function count(f, colours, x0, y0, x1, y1) {
+    let n = 0;
+    for (let y = y0; y < y1; y++) for (let x = x0; x < x1; x++) if (colours.has(f.at(x, y))) n++;
+    return n;
+  }
+  // How well facing `k` of the ship sheet (36 x 36 cells, 10 a row), drawn
+  // 35 x 35 with its centre at (cx, cy), matches the picture: the share of
+  // its opaque pixels found there.
+  function shipScore(f, k, cx, cy) {
+    const left = (k % 10) * 36, top = Math.floor(k / 10) * 36;
+    let opaque = 0, same = 0;
+    for (let dy = 0; dy < 35; dy++)
+      for (let dx = 0; dx < 35; dx++) {
+        const index = ship.at(left + Math.floor((dx * 36) / 35), top + Math.floor((dy * 36) / 35));
+        if (!index) continue;
+        opaque++;
+        if (f.at(cx - 18 + dx, cy - 18 + dy) === rgbOf(index)) same++;
+      }
+    return opaque ? same / opaque : 0;
+  }
+  const white = colourSet([255]);
+  // Colours of the rocks' artwork (the ship, which shares some, sits apart
+  // at the centre), less the stars' and the bullets'.
+  const rockColours = new Set();
+  for (const name of ['rocka.bmp', 'rockb.bmp', 'rockc.bmp']) {
+    const sheet = bmp(name);
+    for (let y = 0; y < sheet.h; y++) for (let x = 0; x < sheet.w; x++) if (sheet.at(x, y)) rockColours.add(rgbOf(sheet.at(x, y)));
+  }
+  for (let i = 207; i <= 219; i++) rockColours.delete(rgbOf(i));
+  rockColours.delete(rgbOf(255));
+  const digits = bmp('numbers.bmp');  // ten cells of 16 x 24, shown from row 22
+  function digitScore(f, d, x0) {
+    let opaque = 0, same = 0;
+    for (let y = 0; y < 24; y++)
+      for (let x = 0; x < 16; x++) {
+        const index = digits.at(16 * d + x, y);
+        if (!index) continue;
+        opaque++;
+        if (f.at(x0 + x, 22 + y) === rgbOf(index)) same++;
+      }
+    return opaque ? same / opaque : 0;
+  }
+  window.__probe = {
+    size: () => [canvas.width, canvas.height, canvas.getBoundingClientRect().width,
+                 canvas.getBoundingClientRect().height, getComputedStyle(canvas).imageRendering],
+    // The share of the title picture's pixels shown unchanged (centred).
+    title: () => {
+      const f = grab(), t = bmp('title.bmp');
+      const x0 = (f.w - t.w) >> 1, y0 = (f.h - t.h) >> 1;
+      let same = 0;
+      for (let y = 0; y < t.h; y++) for (let x = 0; x < t.w; x++) if (f.at(x0 + x, y0 + y) === rgbOf(t.at(x, y))) same++;
+      return same / (t.w * t.h);
+    },
+    // The best facing and where the ship is, searched a few pixels around the centre.
+    ship: () => {
+      const f = grab();
+      let best = { score: -1 };
+      for (let k = 0; k < 40; k++) {
+        const score = shipScore(f, k, f.w >> 1, f.h >> 1);
+        if (score > best.score) best = { facing: k, score };
+      }
+      let place = { score: -1 };
+      for (let dy = -6; dy <= 6; dy++)
+        for (let dx = -6; dx <= 6; dx++) {
+          const score = shipScore(f, best.facing, (f.w >> 1) + dx, (f.h >> 1) + dy);
+          if (score > place.score) place = { dx, dy, score };
+        }
+      return { facing: best.facing, score: best.score, dx: place.dx, dy: place.dy };
+    },
+    // HUD: the energy bar's full colour at the top, the radar's white frame.
+    hud: () => {
+      const f = grab();
+      let frameRun = 0, run = 0;
+      for (let x = 0; x < f.w; x++) {
+        run = white.has(f.at(x, f.h - 10)) ? run + 1 : 0;
+        frameRun = Math.max(frameRun, run);
+      }
+      return { energy: count(f, colourSet([184]), 0, 0, f.w, 40), radarFrame: frameRun };
+    },
+    // Rocks on the radar (big, medium, small) and the centre of the nearest
+    // one, in field pixels from the ship (ten to a radar pixel).
+    radar: () => {
+      const f = grab();
+      const classes = [colourSet([46]), colourSet([169]), colourSet([134])];
+      const counts = [0, 0, 0];
+      const sx = f.w - 110, sy = f.h - 110;
+      let nearest = null;
+      for (let y = f.h - 210; y < f.h - 10; y++)
+        for (let x = f.w - 210; x < f.w - 10; x++) {
+          const c = f.at(x, y);
+          for (let k = 0; k < 3; k++) {
+            if (!classes[k].has(c)) continue;
+            counts[k]++;
+            // A rock's position is its top-left corner: aim at its centre.
+            const half = [32, 16, 8][k];
+            const dx = (x - sx) * 10 + half, dy = (y - sy) * 10 + half, d = Math.hypot(dx, dy);
+            if (!nearest || d < nearest.d) nearest = { dx, dy, d };
+          }
+        }
+      return { counts, nearest };
+    },
+    // The nearest rock on the screen (a pixel of rock colour with more
+    // around it), from the ship in pixels; null when none is in sight.
+    sighted: () => {
+      const f = grab();
+      let nearest = null;
+      for (let y = 70; y < f.h; y += 2)
+        for (let x = 0; x < f.w; x += 2) {
+          if (x > f.w - 215 && y > f.h - 215) continue;  // the radar
+          const dx = x - f.w / 2, dy = y - f.h / 2, d = Math.hypot(dx, dy);
+          if (d < 24 || (nearest && d >= nearest.d) || !rockColours.has(f.at(x, y))) continue;
+          let around = 0;
+          for (let v = -3; v <= 3; v++) for (let u = -3; u <= 3; u++) {
+            const X = x + u, Y = y + v;
+            if (X >= 0 && Y >= 0 && X < f.w && Y < f.h && rockColours.has(f.at(X, Y))) around++;
+          }
+          if (around >= 12) nearest = { dx, dy, d };
+        }
+      return nearest;
+    },
+    // The score as the HUD shows it, read digit by digit from the right;
+    // -1 when no digit is there.
+    score: () => {
+      const f = grab();
+      let text = '';
+      for (let k = 0; k < 9; k++) {
+        let best = { score: 0 };
+        for (let d = 0; d < 10; d++) {
+          const score = digitScore(f, d, f.w - 20 - 20 * k);
+          if (score > best.score) best = { d, score };
+        }
+        if (best.score < 0.9) break;
+        text = best.d + text;
+      }
+      return text ? parseInt(text, 10) : -1;
+    },
+    bullets: () => {
+      const f = grab();
+      return count(f, colourSet([207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219]), 0, 0, f.w, f.h);
+    },
+    // Where the stars are, away from the HUD and the ship.
+    stars: () => {
+      const f = grab(), at = [];
+      for (let y = 40; y < f.h - 220; y++)
+        for (let x = 0; x < f.w; x++) {
+          if (Math.abs(x - f.w / 2) < 40 && Math.abs(y - f.h / 2) < 40) continue;
+          if (white.has(f.at(x, y))) at.push(y * f.w + x);
+        }
+      return at.join(',');
+    },
+  };
+}
+
+const { server, url } = await serve(site);
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  // The sandbox refuses to start as root; an ordinary user keeps it.
+  args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), '--window-size=1280,1004'],
+  protocolTimeout: 30000,
+});
+const watchdog = setTimeout(() => {
+  console.log('FAIL the web test did not finish within 90 s');
+  process.exit(1);
+}, 90000);
+
+try {
+  const page = await browser.newPage();
+  // 2 x 640 by 2 x 480, with the line of controls below.
+  await page.setViewport({ width: 1280, height: 984 });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  const probe = (name) => page.evaluate((n) => window.__probe[n](), name);
+  const hold = async (key, ms) => { await page.keyboard.down(key); await sleep(ms); await page.keyboard.up(key); };
+  const startPage = async () => {
+    await page.waitForFunction('window.vortrelLoadedAt', { timeout: 15000 });
+    const loadMs = await page.evaluate('window.vortrelLoadedAt');
+    await page.mouse.click(640, 480);
+    await page.waitForFunction('Module.VortrelHost.presentTimes.length > 10', { timeout: 10000 });
+    await page.evaluate(installProbe);
+    return loadMs;
+  };
+
+  // ---- Load and title -------------------------------------------------------
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction('window.vortrelLoadedAt', { timeout: 15000 });
+  await page.screenshot({ path: join(out, 'web_0_loaded.png') });
+  check('the page waits for a click or key', await page.evaluate(
+    () => document.getElementById('message').textContent.includes('Click') && !Module.VortrelHost.started));
+  const loadMs = await startPage();
+  await sleep(500);
+  await page.screenshot({ path: join(out, 'web_1_title.png') });
+  const size = await probe('size');
+  check('the picture is the desktop mode, scaled by a whole factor and sharp',
+        size[0] === 640 && size[1] === 480 && size[2] === 1280 && size[3] === 960 && size[4] === 'pixelated',
+        JSON.stringify(size));
+  const title = await probe('title');
+  check('the title is shown whole', title > 0.999, `${(100 * title).toFixed(2)} % of its pixels`);
+
+  // ---- A game ---------------------------------------------------------------
+  await hold('F2', 100);
+  await sleep(700);
+  await page.screenshot({ path: join(out, 'web_2_game.png') });
+  const ship = await probe('ship');
+  check('F2 starts a game with the ship centred, facing up',
+        ship.score > 0.8 && ship.facing === 0 && ship.dx === 0 && ship.dy === 0, JSON.stringify(ship));
+  const hud = await probe('hud');
+  const startScore = await probe('score');
+  check('the HUD is drawn (full energy bar, radar frame, no score yet)',
+        hud.energy > 300 && hud.radarFrame >= 200 && startScore === -1, JSON.stringify({ ...hud, score: startScore }));
+
+  await hold('ArrowRight', 300);
+  await sleep(100);
+  const right = await probe('ship');
+  await hold('ArrowLeft', 150);
+  await sleep(100);
+  const left = await probe('ship');
+  const turned = (right.facing - ship.facing + 40) % 40, back = (right.facing - left.facing + 40) % 40;
+  check('a held Right turns clockwise, a held Left back', turned >= 6 && turned <= 14 && back >= 2 && back <= 8,
+        `facing ${ship.facing} -> ${right.facing} -> ${left.facing}`);
+
+  const still = [await probe('stars'), (await sleep(200), await probe('stars'))];
+  await hold('ArrowUp', 300);
+  await sleep(100);
+  const moving = [await probe('stars'), (await sleep(200), await probe('stars'))];
+  check('the field stands still until a held Up thrusts the ship through it',
+        still[0] === still[1] && still[0].length > 0 && moving[0] !== moving[1]);
+  await hold('ArrowDown', 300);  // thrust back to slow down again
+
+  // Silence first, then a shot: the mixer's blocks as the page played them.
+  await sleep(400);
+  await page.evaluate(() => { Module.VortrelHost.peak = 0; });
+  await sleep(300);
+  const quiet = await page.evaluate(() => Module.VortrelHost.peak);
+  await page.keyboard.down('ControlLeft');
+  await sleep(120);
+  const bullets = await probe('bullets');
+  await page.keyboard.up('ControlLeft');
+  await sleep(300);
+  const loud = await page.evaluate(() => Module.VortrelHost.peak);
+  check('a held Left Ctrl fires', bullets > 0, `${bullets} bullet pixels`);
+  check('the shot is heard', quiet < 0.01 && loud > 0.05, `peak ${quiet.toFixed(3)} before, ${loud.toFixed(3)} after`);
+
+  // ---- Pace: three seconds of play without reading the canvas --------------
+  const paceStart = await page.evaluate(() => performance.now());
+  await page.keyboard.down('ControlLeft');
+  await sleep(3000);
+  await page.keyboard.up('ControlLeft');
+  const intervals = await page.evaluate((t0) => {
+    const t = Module.VortrelHost.presentTimes.filter((x) => x >= t0);
+    return t.slice(1).map((x, i) => x - t[i]);
+  }, paceStart);
+  intervals.sort((a, b) => a - b);
+  const mean = intervals.reduce((a, b) => a + b, 0) / intervals.length;
+  const p99 = intervals[Math.min(intervals.length - 1, Math.floor(intervals.length * 0.99))];
+  check('the frames keep the 30 ms pace', intervals.length > 80 && mean > 29 && mean < 32 && p99 < 60,
+        `${intervals.length} frames, mean ${mean.toFixed(2)} ms, 99th percentile ${p99.toFixed(2)} ms`);
+
+  // ---- Shoot a rock apart: steer at the nearest in sight, else by the radar ---
+  // Fire all along (the energy sets the rate), turn towards the target,
+  // close in to shooting range and bomb it; a lost ship is replaced with Space.
+  let score = 0, bombedAt = 0;
+  const deadline = Date.now() + 30000;
+  await page.keyboard.down('ControlLeft');
+  while (Date.now() < deadline) {
+    const [radar, sighted, me] = [await probe('radar'), await probe('sighted'), await probe('ship')];
+    score = Math.max(score, await probe('score'));
+    const aim = sighted || radar.nearest;
+    if (score > 0 || !aim) break;
+    if (me.score < 0.5) {
+      await hold('Space', 60);
+      await sleep(200);
+      continue;
+    }
+    const target = Math.round((Math.atan2(aim.dx, -aim.dy) / (2 * Math.PI)) * 40 + 40) % 40;
+    const turn = ((target - me.facing + 60) % 40) - 20;
+    if (process.env.VORTREL_WEB_TRACE) console.log(JSON.stringify({ radar, sighted, me, target, turn, score }));
+    if (turn !== 0) await hold(turn > 0 ? 'ArrowRight' : 'ArrowLeft', Math.abs(turn) * 30 - 10);
+    else if (!sighted || aim.d > 140) await hold('ArrowUp', 60);  // shots fade out after some 150 pixels
+    else if (aim.d < 80) await hold('ArrowDown', 60);
+    else if (Date.now() - bombedAt > 1500) {
+      bombedAt = Date.now();
+      await hold('Tab', 60);
+    } else await sleep(60);
+  }
+  await page.keyboard.up('ControlLeft');
+  await page.screenshot({ path: join(out, 'web_3_rock_broken.png') });
+  check('a rock is shot apart (the score rises)', score > 0, `score ${score}`);
+
+  // ---- The best score survives a reload -----------------------------------------
+  await hold('Escape', 100);
+  await page.waitForFunction('Module.VortrelHost.exitStatus === 0', { timeout: 5000 });
+  const endedAt = await page.evaluate(() => performance.now());
+  await page.waitForFunction((t) => Module.VortrelHost.savedAt > t && !Module.VortrelHost.syncing,
+                             { timeout: 5000 }, endedAt);
+  const readScores = () => page.evaluate(() => {
+    try { return new TextDecoder().decode(Module.FS.readFile('/play/hscores.dat')); } catch (e) { return ''; }
+  });
+  const saved = await readScores();
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction('window.vortrelLoadedAt', { timeout: 15000 });
+  const restored = await readScores();
+  const best = parseInt(saved, 10);
+  check('the best score survives a reload', best >= score && best > 0 && restored === saved,
+        `${JSON.stringify(saved)} -> ${JSON.stringify(restored)}`);
+  await startPage();
+  check('the game starts again after the reload', (await probe('title')) > 0.999);
+
+  check('the page reports no errors', errors.length === 0, errors.join(' | '));
+  console.log(`web: load ${loadMs.toFixed(0)} ms to the start prompt; frames: mean ${mean.toFixed(2)} ms, ` +
+              `99th percentile ${p99.toFixed(2)} ms over ${intervals.length}`);
+} catch (e) {
+  check('the web test ran to its end', false, e.stack || String(e));
+} finally {
+  clearTimeout(watchdog);
+  await browser.close();
+  server.close();
+}
+console.log(`web: ${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
