@@ -1,7 +1,8 @@
 // The web build played in a real headless Chromium: the page loads, the title
 // is shown whole and sharp, F2 starts a game with the ship centred and the
 // HUD drawn, held keys turn, thrust and fire, a shot is heard, a rock is shot
-// apart, the best score survives a reload, and the frames keep their pace.
+// apart, the best score survives a reload, and the frames keep their pace;
+// then a gamepad plays, focus and visibility reach the game.
 // Pictures are read back from the canvas and compared with the generated
 // artwork; screenshots go to the output folder for a person to look at.
 //
@@ -361,8 +362,67 @@ try {
   const best = parseInt(saved, 10);
   check('the best score survives a reload', best >= score && best > 0 && restored === saved,
         `${JSON.stringify(saved)} -> ${JSON.stringify(restored)}`);
+  // ---- A gamepad (the Gamepad API, standing in for a plugged-in pad) ------------
+  await page.evaluate(() => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+    window.__pad = { id: 'Test pad', connected: true, mapping: 'standard', axes: [0, 0, 0, 0], buttons };
+    navigator.getGamepads = () => [window.__pad];
+  });
   await startPage();
   check('the game starts again after the reload', (await probe('title')) > 0.999);
+  await hold('F2', 100);
+  await sleep(700);
+  const padStart = await probe('ship');
+  const withPad = async (change, ms) => {
+    await page.evaluate(change, true);
+    await sleep(ms);
+    await page.evaluate(change, false);
+    await sleep(100);
+  };
+  await withPad((on) => { window.__pad.axes[0] = on ? 1 : 0; }, 300);
+  const padRight = await probe('ship');
+  await withPad((on) => { window.__pad.buttons[14].pressed = on; }, 150);  // d-pad left
+  const padLeft = await probe('ship');
+  const padTurned = (padRight.facing - padStart.facing + 40) % 40;
+  const padBack = (padRight.facing - padLeft.facing + 40) % 40;
+  await page.evaluate(() => { window.__pad.buttons[0].pressed = true; });
+  await sleep(120);
+  const padBullets = await probe('bullets');
+  await page.evaluate(() => { window.__pad.buttons[0].pressed = false; });
+  check('the pad turns with its stick and d-pad and fires with A',
+        padTurned >= 6 && padTurned <= 14 && padBack >= 2 && padBack <= 8 && padBullets > 0,
+        `facing ${padStart.facing} -> ${padRight.facing} -> ${padLeft.facing}, ${padBullets} bullet pixels`);
+
+  // ---- Focus and visibility ---------------------------------------------------
+  // Leaving the page lets go of every key; a hidden page holds the game.
+  await page.keyboard.down('ArrowRight');
+  await sleep(100);
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+  await sleep(100);
+  const blurred = [await probe('ship'), (await sleep(300), await probe('ship'))];
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+  await page.keyboard.up('ArrowRight');
+  await hold('ArrowLeft', 150);
+  await sleep(100);
+  const refocused = await probe('ship');
+  check('without focus the keys are let go; with it back they work again',
+        blurred[0].facing === blurred[1].facing && refocused.facing !== blurred[1].facing,
+        `facing ${blurred[0].facing} -> ${blurred[1].facing} -> ${refocused.facing}`);
+  const presents = () => page.evaluate(() => Module.VortrelHost.presentTimes.length);
+  const setHidden = (hidden) => page.evaluate((h) => {
+    if (h) Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    else delete document.hidden;
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await sleep(200);
+  const hiddenFrames = [await presents(), (await sleep(600), await presents())];
+  await setHidden(false);
+  await sleep(600);
+  const shownFrames = await presents();
+  check('a hidden page holds the game, shown again it goes on',
+        hiddenFrames[1] === hiddenFrames[0] && shownFrames - hiddenFrames[1] > 10,
+        `${hiddenFrames[1] - hiddenFrames[0]} frames while hidden, ${shownFrames - hiddenFrames[1]} after`);
 
   check('the page reports no errors', errors.length === 0, errors.join(' | '));
   console.log(`web: load ${loadMs.toFixed(0)} ms to the start prompt; frames: mean ${mean.toFixed(2)} ms, ` +
