@@ -9,7 +9,7 @@
 // node tests/web/web_test.mjs SITE_FOLDER NODE_MODULES_FOLDER OUTPUT_FOLDER
 import { mkdirSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 
 import { serve } from '../../scripts/web_serve.mjs';
 
@@ -19,7 +19,7 @@ if (!site || !modules || !out) {
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });
-const puppeteer = createRequire(join(modules, 'x.js'))('puppeteer-core');
+const puppeteer = createRequire(join(resolve(modules), 'x.js'))('puppeteer-core');
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 let passed = 0;
