@@ -349,6 +349,7 @@ try {
   // ---- The best score survives a reload -----------------------------------------
   await hold('Escape', 100);
   await page.waitForFunction('Module.VortrelHost.exitStatus === 0', { timeout: 5000 });
+  await page.screenshot({ path: join(out, 'web_4_ended.png') });
   const endedAt = await page.evaluate(() => performance.now());
   await page.waitForFunction((t) => Module.VortrelHost.savedAt > t && !Module.VortrelHost.syncing,
                              { timeout: 5000 }, endedAt);
@@ -370,6 +371,17 @@ try {
   });
   await startPage();
   check('the game starts again after the reload', (await probe('title')) > 0.999);
+  // F8 asks for 1024 x 768: that fits the page only once, so it is shown at one to one.
+  await hold('F8', 100);
+  await sleep(800);
+  const bigger = await probe('size');
+  await page.screenshot({ path: join(out, 'web_5_1024x768.png') });
+  await hold('F6', 100);
+  await sleep(800);
+  const smaller = await probe('size');
+  check('a display mode key changes the picture and its scale',
+        bigger.slice(0, 4).join() === '1024,768,1024,768' && smaller.slice(0, 4).join() === '640,480,1280,960',
+        `${JSON.stringify(bigger)} then ${JSON.stringify(smaller)}`);
   await hold('F2', 100);
   await sleep(700);
   const padStart = await probe('ship');
