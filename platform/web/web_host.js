@@ -31,8 +31,7 @@ var VortrelHost = {
   // short yields up to the moment itself.
   sleep: async function (ms) {
     var end = performance.now() + ms;
-    var rest = end - performance.now();
-    if (rest > 3) await new Promise(function (resolve) { setTimeout(resolve, rest - 2); });
+    if (ms > 3) await new Promise(function (resolve) { setTimeout(resolve, ms - 2); });
     do await VortrelHost.yieldOnce(); while (performance.now() < end);
   },
   // The next animation frame; a hidden tab gets none, so a timer stands in.

@@ -282,8 +282,16 @@ try {
   await hold('ArrowUp', 300);
   await sleep(100);
   const moving = [await probe('stars'), (await sleep(200), await probe('stars'))];
+  // The share of stars still in place 200 ms later (a drifting rock may
+  // cover a few of them).
+  const kept = ([a, b]) => {
+    const later = new Set(b.split(','));
+    const before = a.split(',').filter((p) => p !== '');
+    return before.length ? before.filter((p) => later.has(p)).length / before.length : 0;
+  };
   check('the field stands still until a held Up thrusts the ship through it',
-        still[0] === still[1] && still[0].length > 0 && moving[0] !== moving[1]);
+        kept(still) > 0.9 && kept(moving) < 0.5,
+        `${(100 * kept(still)).toFixed(0)} % of the stars kept their place, then ${(100 * kept(moving)).toFixed(0)} %`);
   await hold('ArrowDown', 300);  // thrust back to slow down again
 
   // Silence first, then a shot: the mixer's blocks as the page played them.
