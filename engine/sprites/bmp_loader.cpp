@@ -121,8 +121,9 @@ int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename) {
   BITMAPINFOHEADER& info = bitmap->bitmapinfoheader;
   bool ok = Read_Exactly(fp, &info, sizeof(BITMAPINFOHEADER)) && Known_Info_Size(info.biSize) &&
             Readable_Pixels(info);
-  // The rest of a longer header (masks, colour space) is not needed.
-  ok = ok && fseek(fp, long{sizeof(BITMAPFILEHEADER)} + long{info.biSize}, SEEK_SET) == 0;
+  // The rest of a longer header (masks, colour space) is not needed. biSize
+  // is one of the known sizes here, so the offset fits a 32-bit long too.
+  ok = ok && fseek(fp, static_cast<long>(sizeof(BITMAPFILEHEADER) + info.biSize), SEEK_SET) == 0;
 
   if (ok && info.biBitCount == 8) {
     // A short table gives the first entries; the others are black.
