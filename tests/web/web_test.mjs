@@ -358,6 +358,11 @@ try {
   await hold('Escape', 100);
   await page.waitForFunction('Module.VortrelHost.exitStatus === 0', { timeout: 5000 });
   await page.screenshot({ path: join(out, 'web_4_ended.png') });
+  // What the program writes under its config home is kept the same way.
+  await page.evaluate(() => {
+    Module.FS.mkdir('/save/config/vortrel');
+    Module.FS.writeFile('/save/config/vortrel/kept.txt', 'kept');
+  });
   const endedAt = await page.evaluate(() => performance.now());
   await page.waitForFunction((t) => Module.VortrelHost.savedAt > t && !Module.VortrelHost.syncing,
                              { timeout: 5000 }, endedAt);
@@ -368,6 +373,10 @@ try {
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction('window.vortrelLoadedAt', { timeout: 15000 });
   const restored = await readScores();
+  const config = await page.evaluate(() => {
+    try { return Module.FS.readFile('/save/config/vortrel/kept.txt', { encoding: 'utf8' }); } catch (e) { return ''; }
+  });
+  check('files under the config home survive a reload', config === 'kept', JSON.stringify(config));
   const best = parseInt(saved, 10);
   check('the best score survives a reload', best >= score && best > 0 && restored === saved,
         `${JSON.stringify(saved)} -> ${JSON.stringify(restored)}`);
