@@ -34,6 +34,8 @@ EM_JS(void, Web_Put_Picture, (const uint32_t* pixels, int width, int height), {
   VortrelHost.present(pixels, width, height);
 });
 EM_JS(void, Web_Show_Cursor, (int show), { VortrelHost.showCursor(show); });
+EM_JS(void, Web_Set_Full_Screen, (int on), { VortrelHost.setFullScreen(on); });
+EM_JS(int, Web_Is_Full_Screen, (), { return VortrelHost.isFullScreen(); });
 EM_ASYNC_JS(void, Web_Yield, (), { await VortrelHost.yieldOnce(); });
 EM_ASYNC_JS(void, Web_Sleep, (double ms), { await VortrelHost.sleep(ms); });
 EM_ASYNC_JS(void, Web_Next_Frame, (), { await VortrelHost.nextFrame(); });
@@ -72,6 +74,17 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
     for (int x = 0; x < width; ++x) *out++ = table[row[x]];
   }
   Web_Put_Picture(rgba.data(), width, height);
+}
+
+// The page always has its window's size; only full screen can change.
+void Host_Set_Window_State(int full_screen, int window_width, int window_height) {
+  Web_Set_Full_Screen(full_screen ? 1 : 0);
+}
+
+void Host_Get_Window_State(int* full_screen, int* window_width, int* window_height) {
+  if (full_screen) *full_screen = Web_Is_Full_Screen();
+  if (window_width) *window_width = 0;
+  if (window_height) *window_height = 0;
 }
 
 void Host_Show_Cursor(int show) {

@@ -3,10 +3,13 @@
 // node, the gamepad, and the files kept between visits.
 //
 // Files: the generated data is packed at /play, the game's folder (it reads
-// its artwork there and writes hscores.dat beside it). /save is kept in the
-// browser's IndexedDB and holds HOME, XDG_CONFIG_HOME and a copy of
-// hscores.dat, taken back into /play before the game starts and saved after
-// every change (checked each second, and when the page is hidden or left).
+// its artwork there and writes hscores.dat beside it); HOME and
+// XDG_CONFIG_HOME are /play/home and /play/config. /save is kept in the
+// browser's IndexedDB and holds copies of hscores.dat and the config home,
+// taken back into /play before the game starts and saved after every change
+// (checked each second, and when the page is hidden or left). The game never
+// writes into /save itself: its fsync there would wait on IndexedDB in the
+// middle of the program, which can stall it.
 
 var VortrelHost = {
   // ---- Waits ----------------------------------------------------------------
@@ -97,6 +100,50 @@ var VortrelHost = {
     times.push(performance.now());
     if (times.length > 4096) times.splice(0, 2048);
   },
+  // The canvas as PNG bytes, by the browser's encoder; null before a picture.
+  canvasPNG: function () {
+    if (!VortrelHost.image) return null;
+    var text = atob(VortrelHost.canvasElement().toDataURL('image/png').split(',')[1]);
+    var bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+    return bytes;
+  },
+  writeCanvasPNG: function (path) {
+    var bytes = VortrelHost.canvasPNG();
+    if (!bytes) return 1;
+    try {
+      FS.stat(path);
+      return 2;
+    } catch (e) {}
+    try {
+      FS.writeFile(path, bytes);
+      return 0;
+    } catch (e) {
+      return 1;
+    }
+  },
+  // Offers the picture to the player as a download called `name`.
+  downloadCanvasPNG: function (name) {
+    var bytes = VortrelHost.canvasPNG();
+    if (!bytes) return 1;
+    var link = document.createElement('a');
+    link.download = name;
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+    link.click();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+    return 0;
+  },
+  // Full screen as the game's settings ask for it. Browsers allow it only
+  // in answer to the player (a key or a click): a refused request leaves
+  // the page as it is, and Alt+Enter or the button still work.
+  setFullScreen: function (on) {
+    var stage = document.getElementById('stage') || VortrelHost.canvasElement();
+    if (on && !document.fullscreenElement && stage.requestFullscreen) stage.requestFullscreen().catch(function () {});
+    if (!on && document.fullscreenElement) document.exitFullscreen().catch(function () {});
+  },
+  isFullScreen: function () {
+    return document.fullscreenElement ? 1 : 0;
+  },
   showCursor: function (show) {
     VortrelHost.canvasElement().style.cursor = show ? 'default' : 'none';
   },
@@ -149,7 +196,7 @@ var VortrelHost = {
     for (var i = 0; i < pads.length; i++) if (pads[i] && pads[i].connected) return pads[i];
     return null;
   },
-  // x, y, then buttons A, B, X, Y into six 32-bit words at `state`.
+  // x, y, buttons A, B, X, Y, then Start into seven 32-bit words at `state`.
   readPad: function (state) {
     var pad = VortrelHost.pad();
     if (!pad) return 0;
@@ -165,7 +212,22 @@ var VortrelHost = {
     HEAP32[words] = axis(0, 14, 15);
     HEAP32[words + 1] = axis(1, 12, 13);
     for (var b = 0; b < 4; b++) HEAP32[words + 2 + b] = down(b);
+    HEAP32[words + 6] = down(9);  // Start
     return 1;
+  },
+  // Both motors at strength (0..1) for `ms`; 0 stops. Pads without the
+  // vibration actuator, and browsers without it, stay still.
+  rumblePad: function (strength, ms) {
+    var pad = VortrelHost.pad();
+    var actuator = pad && pad.vibrationActuator;
+    if (!actuator) return;
+    try {
+      if (strength <= 0) {
+        if (actuator.reset) actuator.reset();
+      } else {
+        actuator.playEffect('dual-rumble', { duration: ms, strongMagnitude: strength, weakMagnitude: strength });
+      }
+    } catch (e) {}
   },
 
   // ---- Files kept between visits ----------------------------------------------
@@ -180,13 +242,30 @@ var VortrelHost = {
     for (var i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
     return true;
   },
-  // Copies a changed hscores.dat to /save and writes /save to IndexedDB.
+  // Copies the files under folder `from` into folder `to` where they differ
+  // (folders made as needed); nothing is deleted.
+  copyTree: function (from, to) {
+    var names;
+    try { names = FS.readdir(from); } catch (e) { return; }
+    try { FS.mkdir(to); } catch (e) {}
+    names.forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var source = from + '/' + name, target = to + '/' + name;
+      var stat = FS.stat(source);
+      if (FS.isDir(stat.mode)) return VortrelHost.copyTree(source, target);
+      var bytes = VortrelHost.readFile(source);
+      if (bytes && !VortrelHost.sameBytes(bytes, VortrelHost.readFile(target))) FS.writeFile(target, bytes);
+    });
+  },
+  // Copies a changed hscores.dat and config home to /save and writes /save
+  // to IndexedDB.
   save: function () {
     var scores = VortrelHost.readFile('/play/hscores.dat');
     if (scores && !VortrelHost.sameBytes(scores, VortrelHost.savedScores)) {
       FS.writeFile('/save/hscores.dat', scores);
       VortrelHost.savedScores = scores;
     }
+    VortrelHost.copyTree('/play/config', '/save/config');
     if (VortrelHost.syncing) { VortrelHost.syncAgain = true; return; }
     VortrelHost.syncing = true;
     FS.syncfs(false, function (error) {
@@ -203,11 +282,12 @@ var VortrelHost = {
     addRunDependency('vortrel-save');
     FS.syncfs(true, function (error) {
       if (error) console.warn('Vortrel: no saved files: ' + error);
-      ['/save/home', '/save/config'].forEach(function (path) {
+      ['/play/home', '/play/config'].forEach(function (path) {
         try { FS.mkdir(path); } catch (e) {}
       });
       var scores = VortrelHost.readFile('/save/hscores.dat');
       if (scores) FS.writeFile('/play/hscores.dat', scores);
+      VortrelHost.copyTree('/save/config', '/play/config');
       VortrelHost.savedScores = scores;
       setInterval(VortrelHost.save, 1000);
       document.addEventListener('visibilitychange', function () {
@@ -238,8 +318,8 @@ Module['preRun'].push(function () {
   FS.chdir('/play');
   // The environment is linked in only when the program reads it (getenv).
   if (typeof ENV !== 'undefined') {
-    ENV['HOME'] = '/save/home';
-    ENV['XDG_CONFIG_HOME'] = '/save/config';
+    ENV['HOME'] = '/play/home';
+    ENV['XDG_CONFIG_HOME'] = '/play/config';
   }
   VortrelHost.mountSave();
   addRunDependency('vortrel-start');

@@ -2,7 +2,8 @@
 // whenever the game waits; they are queued here and handed to the platform
 // only at the next event pump, as a window system's messages are. The pad is
 // the first one the Gamepad API reports (standard mapping: left stick or
-// d-pad as X/Y, A, B, X, Y as buttons 0..3).
+// d-pad as X/Y, A, B, X, Y as buttons 0..3, and Start), rumbling through its
+// vibration actuator where the browser has one.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -68,8 +69,9 @@ EM_JS(void, Web_Pad_Name, (char* name, int capacity), {
   const pad = VortrelHost.pad();
   stringToUTF8(pad ? pad.id : "", name, capacity);
 });
-// Writes x, y (-32768..32767) and four buttons into `state`; 0 without a pad.
+// Writes x, y (-32768..32767), four buttons and Start into `state`; 0 without a pad.
 EM_JS(int, Web_Pad_Read, (int32_t* state), { return VortrelHost.readPad(state); });
+EM_JS(void, Web_Pad_Rumble, (double strength, double ms), { VortrelHost.rumblePad(strength, ms); });
 // clang-format on
 
 void Web_Input_Listen() {
@@ -114,10 +116,17 @@ void Host_Joystick_Name(int index, char* name, int capacity) {
 
 int Host_Joystick_Read(int index, HOST_JOYSTICK_STATE* state) {
   if (index != 0 || !state) return 0;
-  int32_t values[6] = {};
+  int32_t values[7] = {};
   if (!Web_Pad_Read(values)) return 0;
   state->x = values[0];
   state->y = values[1];
   for (int i = 0; i < 4; ++i) state->buttons[i] = values[2 + i] ? 1 : 0;
+  state->start = values[6] ? 1 : 0;
   return 1;
+}
+
+void Host_Joystick_Rumble(int index, int strength, uint32_t duration_ms) {
+  if (index != 0) return;
+  const int clamped = strength < 0 ? 0 : strength > 65535 ? 65535 : strength;
+  Web_Pad_Rumble(clamped / 65535.0, duration_ms);
 }

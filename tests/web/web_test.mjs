@@ -228,6 +228,7 @@ try {
   await page.setViewport({ width: 1280, height: 984 });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
+  if (process.env.VORTREL_WEB_TRACE) page.on('console', (m) => console.log('page:', m.text()));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   const probe = (name) => page.evaluate((n) => window.__probe[n](), name);
   const hold = async (key, ms) => { await page.keyboard.down(key); await sleep(ms); await page.keyboard.up(key); };
@@ -355,14 +356,12 @@ try {
   check('a rock is shot apart (the score rises)', score > 0, `score ${score}`);
 
   // ---- The best score survives a reload -----------------------------------------
+  // The volume down a step: the settings file under the config home changes.
+  await hold('Minus', 100);
+  await sleep(200);
   await hold('Escape', 100);
   await page.waitForFunction('Module.VortrelHost.exitStatus === 0', { timeout: 5000 });
   await page.screenshot({ path: join(out, 'web_4_ended.png') });
-  // What the program writes under its config home is kept the same way.
-  await page.evaluate(() => {
-    Module.FS.mkdir('/save/config/vortrel');
-    Module.FS.writeFile('/save/config/vortrel/kept.txt', 'kept');
-  });
   const endedAt = await page.evaluate(() => performance.now());
   await page.waitForFunction((t) => Module.VortrelHost.savedAt > t && !Module.VortrelHost.syncing,
                              { timeout: 5000 }, endedAt);
@@ -373,10 +372,12 @@ try {
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction('window.vortrelLoadedAt', { timeout: 15000 });
   const restored = await readScores();
-  const config = await page.evaluate(() => {
-    try { return Module.FS.readFile('/save/config/vortrel/kept.txt', { encoding: 'utf8' }); } catch (e) { return ''; }
+  const settings = await page.evaluate(() => {
+    try { return Module.FS.readFile('/play/config/vortrel/settings', { encoding: 'utf8' }); } catch (e) { return ''; }
   });
-  check('files under the config home survive a reload', config === 'kept', JSON.stringify(config));
+  const volume = /volume\s*=?\s*(\d+)/.exec(settings);
+  check('the settings file (volume turned down from 10) survives a reload', volume && Number(volume[1]) === 9,
+        JSON.stringify(settings));
   const best = parseInt(saved, 10);
   check('the best score survives a reload', best >= score && best > 0 && restored === saved,
         `${JSON.stringify(saved)} -> ${JSON.stringify(restored)}`);
@@ -422,8 +423,26 @@ try {
         padTurned >= 6 && padTurned <= 14 && padBack >= 2 && padBack <= 8 && padBullets > 0,
         `facing ${padStart.facing} -> ${padRight.facing} -> ${padLeft.facing}, ${padBullets} bullet pixels`);
 
+  // ---- F12: the picture as a download -------------------------------------------
+  await page.evaluate(() => {
+    window.__downloads = [];
+    HTMLAnchorElement.prototype.click = function () {
+      const link = this;
+      fetch(link.href).then((r) => r.arrayBuffer()).then((b) => {
+        const bytes = new Uint8Array(b);
+        window.__downloads.push({ name: link.download, size: bytes.length, png: bytes[1] === 0x50 && bytes[2] === 0x4e });
+      });
+    };
+  });
+  await hold('F12', 100);
+  await sleep(500);
+  const downloads = await page.evaluate(() => window.__downloads);
+  check('F12 offers the picture as a PNG download', downloads.length === 1 &&
+        /^vortrel-\d{4}-\d\d-\d\d-\d{6}\.png$/.test(downloads[0].name) && downloads[0].png && downloads[0].size > 1000,
+        JSON.stringify(downloads));
+
   // ---- Focus and visibility ---------------------------------------------------
-  // Leaving the page lets go of every key; a hidden page holds the game.
+  // Leaving the page lets go of every key and pauses the game; P plays on.
   await page.keyboard.down('ArrowRight');
   await sleep(100);
   await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
@@ -431,12 +450,19 @@ try {
   const blurred = [await probe('ship'), (await sleep(300), await probe('ship'))];
   await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
   await page.keyboard.up('ArrowRight');
+  await sleep(200);
+  await page.screenshot({ path: join(out, 'web_6_paused.png') });
+  await hold('ArrowLeft', 150);
+  const paused = await probe('ship');
+  await hold('KeyP', 100);
+  await sleep(100);
   await hold('ArrowLeft', 150);
   await sleep(100);
   const refocused = await probe('ship');
-  check('without focus the keys are let go; with it back they work again',
-        blurred[0].facing === blurred[1].facing && refocused.facing !== blurred[1].facing,
-        `facing ${blurred[0].facing} -> ${blurred[1].facing} -> ${refocused.facing}`);
+  check('without focus the keys are let go and the game pauses; P plays on',
+        blurred[0].facing === blurred[1].facing && paused.facing === blurred[1].facing &&
+        refocused.facing !== paused.facing,
+        `facing ${blurred[0].facing} -> ${blurred[1].facing} -> ${paused.facing} -> ${refocused.facing}`);
   const presents = () => page.evaluate(() => Module.VortrelHost.presentTimes.length);
   const setHidden = (hidden) => page.evaluate((h) => {
     if (h) Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
@@ -447,11 +473,14 @@ try {
   await sleep(200);
   const hiddenFrames = [await presents(), (await sleep(600), await presents())];
   await setHidden(false);
+  await sleep(200);
+  await hold('KeyP', 100);  // back from away, the game waits in its pause
+  const resumed = await presents();
   await sleep(600);
   const shownFrames = await presents();
-  check('a hidden page holds the game, shown again it goes on',
-        hiddenFrames[1] === hiddenFrames[0] && shownFrames - hiddenFrames[1] > 10,
-        `${hiddenFrames[1] - hiddenFrames[0]} frames while hidden, ${shownFrames - hiddenFrames[1]} after`);
+  check('a hidden page holds the game, shown again and played on it goes on',
+        hiddenFrames[1] === hiddenFrames[0] && shownFrames - resumed > 10,
+        `${hiddenFrames[1] - hiddenFrames[0]} frames while hidden, ${shownFrames - resumed} in 600 ms after P`);
 
   check('the page reports no errors', errors.length === 0, errors.join(' | '));
   console.log(`web: load ${loadMs.toFixed(0)} ms to the start prompt; frames: mean ${mean.toFixed(2)} ms, ` +
