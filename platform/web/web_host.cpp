@@ -20,6 +20,7 @@ int reads_since_yield;
 
 std::vector<uint32_t> rgba;  // the converted picture, grown to the largest mode
 uint32_t table[256];         // palette index to RGBA bytes in memory order
+int window_open;
 
 }  // namespace
 
@@ -42,6 +43,7 @@ EM_ASYNC_JS(void, Web_Next_Frame, (), { await VortrelHost.nextFrame(); });
 // clang-format on
 
 int Host_Open_Window(const char* title) {
+  window_open = 1;
   Web_Set_Title(title);
   Web_Input_Listen();
   return 1;
@@ -76,9 +78,11 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
   Web_Put_Picture(rgba.data(), width, height);
 }
 
-// The page always has its window's size; only full screen can change.
+// The page always has its window's size; only full screen can change, and
+// only once the game runs: a page cannot open in full screen by itself (the
+// settings' choice at start is left to Alt+Enter or the page's button).
 void Host_Set_Window_State(int full_screen, int window_width, int window_height) {
-  Web_Set_Full_Screen(full_screen ? 1 : 0);
+  if (window_open) Web_Set_Full_Screen(full_screen ? 1 : 0);
 }
 
 void Host_Get_Window_State(int* full_screen, int* window_width, int* window_height) {
