@@ -34,6 +34,7 @@ EM_JS(void, Web_Desktop_Size, (int* size), {
 EM_JS(void, Web_Put_Picture, (const uint32_t* pixels, int width, int height), {
   VortrelHost.present(pixels, width, height);
 });
+EM_JS(void, Web_Present_Again, (), { VortrelHost.presentedAgain(); });
 EM_JS(void, Web_Show_Cursor, (int show), { VortrelHost.showCursor(show); });
 EM_JS(void, Web_Set_Full_Screen, (int on), { VortrelHost.setFullScreen(on); });
 EM_JS(int, Web_Is_Full_Screen, (), { return VortrelHost.isFullScreen(); });
@@ -76,6 +77,11 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
     for (int x = 0; x < width; ++x) *out++ = table[row[x]];
   }
   Web_Put_Picture(rgba.data(), width, height);
+}
+
+// The canvas keeps its picture: only the frame is counted.
+void Host_Present_Unchanged() {
+  Web_Present_Again();
 }
 
 // The page always has its window's size; only full screen can change, and

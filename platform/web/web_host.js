@@ -51,7 +51,8 @@ var VortrelHost = {
   canvas: null,
   context: null,
   image: null,
-  // Times of the last presents (ms, performance.now()), for the pace figures.
+  // Times of the last presents, changed or not (ms, performance.now()), for
+  // the pace figures.
   presentTimes: [],
   canvasElement: function () {
     if (!VortrelHost.canvas) {
@@ -96,6 +97,10 @@ var VortrelHost = {
     }
     VortrelHost.image.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
     VortrelHost.context.putImageData(VortrelHost.image, 0, 0);
+    VortrelHost.presentedAgain();
+  },
+  // The picture shown again as it was: nothing to draw, but a frame all the same.
+  presentedAgain: function () {
     var times = VortrelHost.presentTimes;
     times.push(performance.now());
     if (times.length > 4096) times.splice(0, 2048);
