@@ -1,6 +1,6 @@
 // The SDL host: SDL's start, the event pump that feeds the platform, the
 // tick, sleeping and the wait for the display's refresh. The picture is in
-// sdl_video.cpp, keys and gamepads in sdl_input.cpp, sound in sdl_audio.cpp.
+// sdl_window.cpp and sdl_video.cpp, keys and gamepads in sdl_input.cpp, sound in sdl_audio.cpp.
 #include <cstdio>
 #include <cstdlib>
 
@@ -64,10 +64,6 @@ void Host_Desktop_Size(int* width, int* height) {
   *height = h;
 }
 
-void Host_Show_Cursor(int show) {
-  if (video_started) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
-}
-
 void Host_Pump_Events() {
   if (!video_started) return;
   SDL_Event event;
@@ -95,7 +91,7 @@ void Host_Pump_Events() {
         }
         // Some window managers restore without saying so: any sign of life
         // on a window that is no longer minimised ends the pause.
-        if (event.window.event != SDL_WINDOWEVENT_MINIMIZED && !Sdl_Video_Window_Minimized())
+        if (event.window.event != SDL_WINDOWEVENT_MINIMIZED && !Sdl_Window_Minimized())
           Platform_On_Minimized(0);
         Sdl_Video_Handle_Window_Event(event.window);
         break;
