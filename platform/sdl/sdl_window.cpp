@@ -49,9 +49,9 @@ void Apply_Cursor() {
 
 SDL_Window* Sdl_Window_Open(const char* title) {
   const SDL_Rect bounds = Display_Bounds();
-  w.window =
-      SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h,
-                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  w.window = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h,
+                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE |
+                                  SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w.window) {
     std::fprintf(stderr, "Vortrel: cannot open the window: %s\n", SDL_GetError());
     return nullptr;
@@ -78,11 +78,13 @@ void Sdl_Window_Toggle_Full_Screen(int mode_width, int mode_height) {
     // Cover the display first: without a window manager the request alone
     // changes nothing on the screen.
     const SDL_Rect bounds = Display_Bounds();
+    SDL_SetWindowBordered(w.window, SDL_FALSE);
     SDL_SetWindowPosition(w.window, bounds.x, bounds.y);
     SDL_SetWindowSize(w.window, bounds.w, bounds.h);
     SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     SDL_SetWindowFullscreen(w.window, 0);
+    SDL_SetWindowBordered(w.window, SDL_TRUE);
     Fit_Window_To_Mode(mode_width, mode_height);
   }
   Apply_Cursor();

@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# The real SDL build on a virtual X server of a given size, with no window
+# manager or with one: from screenshots, the picture is whole and centred at
+# the largest whole factor that fits, black around it; the title is complete
+# and centred in the mode; in a game the ship is at the centre, the energy
+# bar at the top middle and the radar frame at the bottom right. With
+# "modes", also each of F6..F10 in full screen, Alt+Enter into a window (and a
+# mode change there) and back.
+#   xvfb_display.sh <vortrel executable> <data folder> <W>x<H> <none|openbox|twm> [modes]
+set -euo pipefail
+exe=$(realpath "$1")
+data=$(realpath "$2")
+size=$3
+manager=$4
+modes=${5:-}
+screen_w=${size%x*}
+screen_h=${size#*x}
+work=$(mktemp -d)
+trap 'kill "${game:-}" "${wm:-}" "${xserver:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+cp "$data"/*.bmp "$data"/*.wav "$work"/
+
+fail() {
+  echo "$size $manager: $*"
+  [ -z "${VORTREL_KEEP_SHOTS:-}" ] || cp "$work"/*.png "$VORTREL_KEEP_SHOTS"/ 2>/dev/null || true
+  exit 1
+}
+
+display=:$((100 + RANDOM % 800))
+Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xserver=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+if [ "$manager" != none ]; then
+  "$manager" >"$work/wm.log" 2>&1 &
+  wm=$!
+  sleep 0.5
+fi
+
+cd "$work"
+SDL_AUDIODRIVER=dummy "$exe" >"$work/game.log" 2>&1 &
+game=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Vortrel$' 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled Vortrel: $(cat "$work/game.log")"
+
+# The desktop mode: the screen reduced by its smallest whole factor to fit
+# 1920 x 1200.
+f=1
+while [ $((screen_w / f)) -gt 1920 ] || [ $((screen_h / f)) -gt 1200 ]; do f=$((f + 1)); done
+mode_w=$((screen_w / f))
+mode_h=$((screen_h / f))
+
+key() {
+  xdotool key "$1"
+  sleep "${2:-0.8}"
+}
+pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }
+
+# check_picture <shot> <area w> <area h> <title|game> <name>: the mode laid
+# out in the area (the screen, or the window's inside) at the largest whole
+# factor, centred, black around it; then the mode's own picture checked.
+check_picture() {
+  local shot=$1 area_w=$2 area_h=$3 what=$4 name=$5
+  local fx=$((area_w / mode_w)) fy=$((area_h / mode_h))
+  local k=$((fx < fy ? fx : fy))
+  [ "$k" -ge 1 ] || fail "$name: mode $mode_w x $mode_h larger than $area_w x $area_h"
+  local pw=$((mode_w * k)) ph=$((mode_h * k))
+  local px=$(((area_w - pw) / 2)) py=$(((area_h - ph) / 2))
+  local shot_size
+  shot_size=$(identify -format '%wx%h' "$shot")
+  [ "$shot_size" = "${area_w}x${area_h}" ] || fail "$name: the shot is $shot_size, not ${area_w}x${area_h}"
+  # Black around the picture.
+  local outside
+  outside=$(convert "$shot" -fill black -draw "rectangle $px,$py $((px + pw - 1)),$((py + ph - 1))" \
+    -format '%[max]' info:)
+  [ "$outside" = 0 ] || fail "$name: not black around the $pw x $ph picture at +$px+$py"
+  # A whole factor on the grid: every k x k block is one colour, so taking
+  # one pixel of each and enlarging again gives the same picture.
+  convert "$shot" -crop "${pw}x${ph}+${px}+${py}" +repage "$work/crop.png"
+  convert "$work/crop.png" -sample "${mode_w}x${mode_h}!" "$work/mode.png"
+  local differ
+  differ=$(convert "$work/mode.png" -sample "${pw}x${ph}!" "$work/crop.png" -compose difference \
+    -composite -format '%[max]' info:)
+  [ "$differ" = 0 ] || fail "$name: the picture is not $mode_w x $mode_h scaled by $k"
+  local half_w=$((mode_w / 2)) half_h=$((mode_h / 2))
+  if [ "$what" = title ]; then
+    local box
+    box=$(convert "$work/mode.png" -format '%@' info:)
+    [ "$box" = "640x480+$((half_w - 320))+$((half_h - 240))" ] || fail "$name: the title is at $box"
+  else
+    # The ship: what is not white (stars) near the centre, centred there.
+    local ship sw sh sx sy
+    ship=$(convert "$work/mode.png" -crop "48x48+$((half_w - 24))+$((half_h - 24))" +repage \
+      -fill black -opaque white -format '%@' info:)
+    IFS='x+' read -r sw sh sx sy <<<"$ship"
+    [ "$sw" -ge 8 ] && [ "$sw" -le 40 ] && [ $((2 * sx + sw - 48)) -ge -3 ] &&
+      [ $((2 * sx + sw - 48)) -le 3 ] && [ $((2 * sy + sh - 48)) -ge -8 ] &&
+      [ $((2 * sy + sh - 48)) -le 8 ] || fail "$name: no ship at the centre ($ship in the middle 48 x 48)"
+    # The energy bar's two lines at row 20, a quarter of the width each side.
+    local left right
+    left=$(pixel "$work/mode.png" $((half_w - 10 - half_w / 2)) 20)
+    right=$(pixel "$work/mode.png" $((half_w + 10 + half_w / 2)) 20)
+    [ "$left" = "$right" ] && [ "$left" != 000000 ] || fail "$name: energy bar ends $left $right"
+    # The radar frame: white lines 10 and 211 pixels in from the bottom right.
+    local x y
+    for x in $((mode_w - 211)) $((mode_w - 110)) $((mode_w - 10)); do
+      for y in $((mode_h - 211)) $((mode_h - 10)); do
+        [ "$(pixel "$work/mode.png" "$x" "$y")" = FFFFFF ] || fail "$name: radar frame missing at $x,$y"
+      done
+    done
+    for y in $((mode_h - 150)) $((mode_h - 60)); do
+      for x in $((mode_w - 211)) $((mode_w - 10)); do
+        [ "$(pixel "$work/mode.png" "$x" "$y")" = FFFFFF ] || fail "$name: radar frame missing at $x,$y"
+      done
+    done
+  fi
+  echo "  $name: $mode_w x $mode_h at x$k, +$px+$py in $area_w x $area_h"
+}
+
+full_screen() {
+  import -window root "$work/$2.png"
+  check_picture "$work/$2.png" "$screen_w" "$screen_h" "$1" "$2"
+}
+
+# A window fitted to the mode: the largest whole factor within the desktop
+# less a twentieth each way; its inside holds the picture alone.
+in_window() {
+  local avail_w=$((screen_w - screen_w / 20)) avail_h=$((screen_h - screen_h / 20))
+  local fx=$((avail_w / mode_w)) fy=$((avail_h / mode_h))
+  local k=$((fx < fy ? fx : fy))
+  # Looked up again: the first window can be replaced while the renderer starts.
+  window=$(xdotool search --onlyvisible --name '^Vortrel$' | head -1)
+  local geometry
+  geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
+  [ "$geometry" = "$((mode_w * k))x$((mode_h * k))" ] || fail "$2: window $geometry for $mode_w x $mode_h"
+  import -window "$window" "$work/$2.png"
+  check_picture "$work/$2.png" "$((mode_w * k))" "$((mode_h * k))" "$1" "$2"
+}
+
+echo "$size, window manager: $manager"
+sleep 1
+full_screen title title_desktop
+if [ -n "$modes" ]; then
+  for m in 6:640x480 7:800x600 8:1024x768 9:1280x1024 10:1600x1200; do
+    mode_w=${m#*:} mode_w=${mode_w%x*} mode_h=${m#*x}
+    key "F${m%%:*}"
+    full_screen title "title_${mode_w}x${mode_h}"
+  done
+  key alt+Return 1.2
+  in_window title window_1600x1200
+  key F6 1.2
+  mode_w=640 mode_h=480
+  in_window title window_640x480
+  key alt+Return 1.2
+  full_screen title title_640x480_again
+fi
+key F2 1.2
+full_screen game "game_${mode_w}x${mode_h}"
+
+key Escape 0.1
+for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game" 2>/dev/null && fail "Esc did not end the program"
+wait "$game" || fail "exit status $?: $(cat "$work/game.log")"
+[ -z "${VORTREL_KEEP_SHOTS:-}" ] || cp "$work"/*.png "$VORTREL_KEEP_SHOTS"/
