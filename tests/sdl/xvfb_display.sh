@@ -19,9 +19,16 @@ work=$(mktemp -d)
 trap 'kill "${game:-}" "${wm:-}" "${xserver:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$data"/*.bmp "$data"/*.wav "$work"/
 
+# VORTREL_KEEP_SHOTS=<folder> keeps every screenshot there, as PNG.
+keep_shots() {
+  [ -n "${VORTREL_KEEP_SHOTS:-}" ] || return 0
+  local shot
+  for shot in "$work"/*.miff; do convert "$shot" "$VORTREL_KEEP_SHOTS/${size}_${manager}_$(basename "$shot" .miff).png"; done
+}
+
 fail() {
   echo "$size $manager: $*"
-  [ -z "${VORTREL_KEEP_SHOTS:-}" ] || cp "$work"/*.png "$VORTREL_KEEP_SHOTS"/ 2>/dev/null || true
+  keep_shots
   exit 1
 }
 
@@ -58,7 +65,7 @@ key() {
   xdotool key "$1"
   sleep "${2:-0.8}"
 }
-pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }
+pixel() { convert "$1" -depth 8 -format "%[hex:p{$2,$3}]" info:; }
 
 # check_picture <shot> <area w> <area h> <title|game> <name>: the mode laid
 # out in the area (the screen, or the window's inside) at the largest whole
@@ -80,21 +87,21 @@ check_picture() {
   [ "$outside" = 0 ] || fail "$name: not black around the $pw x $ph picture at +$px+$py"
   # A whole factor on the grid: every k x k block is one colour, so taking
   # one pixel of each and enlarging again gives the same picture.
-  convert "$shot" -crop "${pw}x${ph}+${px}+${py}" +repage "$work/crop.png"
-  convert "$work/crop.png" -sample "${mode_w}x${mode_h}!" "$work/mode.png"
+  convert "$shot" -crop "${pw}x${ph}+${px}+${py}" +repage "$work/crop.miff"
+  convert "$work/crop.miff" -sample "${mode_w}x${mode_h}!" "$work/mode.miff"
   local differ
-  differ=$(convert "$work/mode.png" -sample "${pw}x${ph}!" "$work/crop.png" -compose difference \
+  differ=$(convert "$work/mode.miff" -sample "${pw}x${ph}!" "$work/crop.miff" -compose difference \
     -composite -format '%[max]' info:)
   [ "$differ" = 0 ] || fail "$name: the picture is not $mode_w x $mode_h scaled by $k"
   local half_w=$((mode_w / 2)) half_h=$((mode_h / 2))
   if [ "$what" = title ]; then
     local box
-    box=$(convert "$work/mode.png" -format '%@' info:)
+    box=$(convert "$work/mode.miff" -format '%@' info:)
     [ "$box" = "640x480+$((half_w - 320))+$((half_h - 240))" ] || fail "$name: the title is at $box"
   else
     # The ship: what is not white (stars) near the centre, centred there.
     local ship sw sh sx sy
-    ship=$(convert "$work/mode.png" -crop "48x48+$((half_w - 24))+$((half_h - 24))" +repage \
+    ship=$(convert "$work/mode.miff" -crop "48x48+$((half_w - 24))+$((half_h - 24))" +repage \
       -fill black -opaque white -format '%@' info:)
     IFS='x+' read -r sw sh sx sy <<<"$ship"
     [ "$sw" -ge 8 ] && [ "$sw" -le 40 ] && [ $((2 * sx + sw - 48)) -ge -3 ] &&
@@ -102,19 +109,19 @@ check_picture() {
       [ $((2 * sy + sh - 48)) -le 8 ] || fail "$name: no ship at the centre ($ship in the middle 48 x 48)"
     # The energy bar's two lines at row 20, a quarter of the width each side.
     local left right
-    left=$(pixel "$work/mode.png" $((half_w - 10 - half_w / 2)) 20)
-    right=$(pixel "$work/mode.png" $((half_w + 10 + half_w / 2)) 20)
+    left=$(pixel "$work/mode.miff" $((half_w - 10 - half_w / 2)) 20)
+    right=$(pixel "$work/mode.miff" $((half_w + 10 + half_w / 2)) 20)
     [ "$left" = "$right" ] && [ "$left" != 000000 ] || fail "$name: energy bar ends $left $right"
     # The radar frame: white lines 10 and 211 pixels in from the bottom right.
     local x y
     for x in $((mode_w - 211)) $((mode_w - 110)) $((mode_w - 10)); do
       for y in $((mode_h - 211)) $((mode_h - 10)); do
-        [ "$(pixel "$work/mode.png" "$x" "$y")" = FFFFFF ] || fail "$name: radar frame missing at $x,$y"
+        [ "$(pixel "$work/mode.miff" "$x" "$y")" = FFFFFF ] || fail "$name: radar frame missing at $x,$y"
       done
     done
     for y in $((mode_h - 150)) $((mode_h - 60)); do
       for x in $((mode_w - 211)) $((mode_w - 10)); do
-        [ "$(pixel "$work/mode.png" "$x" "$y")" = FFFFFF ] || fail "$name: radar frame missing at $x,$y"
+        [ "$(pixel "$work/mode.miff" "$x" "$y")" = FFFFFF ] || fail "$name: radar frame missing at $x,$y"
       done
     done
   fi
@@ -122,8 +129,8 @@ check_picture() {
 }
 
 full_screen() {
-  import -window root "$work/$2.png"
-  check_picture "$work/$2.png" "$screen_w" "$screen_h" "$1" "$2"
+  import -window root -depth 8 "$work/$2.miff"
+  check_picture "$work/$2.miff" "$screen_w" "$screen_h" "$1" "$2"
 }
 
 # A window fitted to the mode: the largest whole factor within the desktop
@@ -137,8 +144,8 @@ in_window() {
   local geometry
   geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
   [ "$geometry" = "$((mode_w * k))x$((mode_h * k))" ] || fail "$2: window $geometry for $mode_w x $mode_h"
-  import -window "$window" "$work/$2.png"
-  check_picture "$work/$2.png" "$((mode_w * k))" "$((mode_h * k))" "$1" "$2"
+  import -window "$window" -depth 8 "$work/$2.miff"
+  check_picture "$work/$2.miff" "$((mode_w * k))" "$((mode_h * k))" "$1" "$2"
 }
 
 echo "$size, window manager: $manager"
@@ -165,4 +172,4 @@ key Escape 0.1
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game" 2>/dev/null && fail "Esc did not end the program"
 wait "$game" || fail "exit status $?: $(cat "$work/game.log")"
-[ -z "${VORTREL_KEEP_SHOTS:-}" ] || cp "$work"/*.png "$VORTREL_KEEP_SHOTS"/
+keep_shots
