@@ -28,14 +28,16 @@ keep_shots() {
 
 fail() {
   echo "$size $manager: $*"
-  keep_shots
+  [ -n "${trying:-}" ] || keep_shots
   exit 1
 }
 
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# The server picks a free display number (other runs may be going on).
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xserver=$!
-export DISPLAY=$display
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "no X server: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -1 "$work/display")
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 if [ "$manager" != none ]; then
   "$manager" >"$work/wm.log" 2>&1 &
@@ -47,12 +49,15 @@ cd "$work"
 SDL_AUDIODRIVER=dummy "$exe" >"$work/game.log" 2>&1 &
 game=$!
 window=""
-for _ in $(seq 100); do
+for _ in $(seq 200); do
   window=$(xdotool search --name '^Vortrel$' 2>/dev/null | head -1 || true)
   [ -n "$window" ] && break
   sleep 0.1
 done
-[ -n "$window" ] || fail "no window titled Vortrel: $(cat "$work/game.log")"
+if [ -z "$window" ]; then
+  kill -0 "$game" 2>/dev/null || wait "$game" || fail "the game ended with status $?: $(cat "$work/game.log")"
+  fail "no window titled Vortrel: $(xwininfo -root -tree | grep -c '"') named windows; $(cat "$work/game.log")"
+fi
 
 # The desktop mode: the screen reduced by its smallest whole factor to fit
 # 1920 x 1200.
@@ -63,7 +68,7 @@ mode_h=$((screen_h / f))
 
 key() {
   xdotool key "$1"
-  sleep "${2:-0.8}"
+  sleep "${2:-0.3}"
 }
 pixel() { convert "$1" -depth 8 -format "%[hex:p{$2,$3}]" info:; }
 
@@ -128,14 +133,27 @@ check_picture() {
   echo "  $name: $mode_w x $mode_h at x$k, +$px+$py in $area_w x $area_h"
 }
 
-full_screen() {
+# Each check is tried again for a few seconds: the game, the window manager
+# and the X server take their time on a loaded machine.
+retry() {
+  local attempt
+  for attempt in $(seq 10); do
+    (trying=1 && "$@" >/dev/null 2>&1) && break
+    sleep 0.5
+  done
+  "$@"
+}
+
+full_screen_now() {
   import -window root -depth 8 "$work/$2.miff"
   check_picture "$work/$2.miff" "$screen_w" "$screen_h" "$1" "$2"
 }
+full_screen() { retry full_screen_now "$@"; }
 
 # A window fitted to the mode: the largest whole factor within the desktop
 # less a twentieth each way; its inside holds the picture alone.
-in_window() {
+in_window() { retry in_window_now "$@"; }
+in_window_now() {
   local avail_w=$((screen_w - screen_w / 20)) avail_h=$((screen_h - screen_h / 20))
   local fx=$((avail_w / mode_w)) fy=$((avail_h / mode_h))
   local k=$((fx < fy ? fx : fy))
@@ -149,7 +167,6 @@ in_window() {
 }
 
 echo "$size, window manager: $manager"
-sleep 1
 full_screen title title_desktop
 if [ -n "$modes" ]; then
   for m in 6:640x480 7:800x600 8:1024x768 9:1280x1024 10:1600x1200; do
@@ -157,15 +174,15 @@ if [ -n "$modes" ]; then
     key "F${m%%:*}"
     full_screen title "title_${mode_w}x${mode_h}"
   done
-  key alt+Return 1.2
+  key alt+Return
   in_window title window_1600x1200
-  key F6 1.2
+  key F6
   mode_w=640 mode_h=480
   in_window title window_640x480
-  key alt+Return 1.2
+  key alt+Return
   full_screen title title_640x480_again
 fi
-key F2 1.2
+key F2 0.6
 full_screen game "game_${mode_w}x${mode_h}"
 
 key Escape 0.1
