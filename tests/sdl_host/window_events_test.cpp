@@ -5,11 +5,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/display/display_device.h"
 #include "engine/display/palette.h"
 #include "engine/input/input_devices.h"
+#include "platform/display.h"
 #include "tests/sdl_host/sdl_host_fixture.h"
 
 namespace {
@@ -182,6 +185,101 @@ TEST(SdlPictureTest, FlippedFrameIsShownCentredInThePalettesColours) {
   int lit = 0;
   for (Uint32 p : screen) lit += (p & 0xFFFFFFu) != 0;
   EXPECT_EQ(lit, 640 + 480 - 1 + 1);
+}
+
+// A frame of the mode with a white border row and column all round, so the
+// picture's edges show on the screen.
+void Flip_Framed_Frame(int width, int height) {
+  const PALETTE_ENTRY white{255, 255, 255, PC_NOCOLLAPSE};
+  ASSERT_EQ(Set_Palette_Entry(255, &white), 1);
+  ASSERT_NE(DD_Lock_Back_Surface(), nullptr);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      back_buffer[y * back_lpitch + x] = (x == 0 || y == 0 || x == width - 1 || y == height - 1) ? 255 : 0;
+  ASSERT_EQ(DD_Unlock_Back_Surface(), 1);
+  ASSERT_EQ(DD_Flip(), 1);
+}
+
+// The lit rectangle of the screen: {left, top, right, bottom}, inclusive.
+std::vector<int> Lit_Box() {
+  int width = 0, height = 0;
+  const std::vector<Uint32> screen = Read_Screen(&width, &height);
+  std::vector<int> box{width, height, -1, -1};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (screen[static_cast<size_t>(y) * width + x] & 0xFFFFFFu)
+        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+  return box;
+}
+
+void Alt_Enter() {
+  ASSERT_NO_FATAL_FAILURE(Push_Key(SDL_SCANCODE_RETURN, 1, KMOD_LALT));
+  ASSERT_NO_FATAL_FAILURE(Push_Key(SDL_SCANCODE_RETURN, 0, KMOD_LALT));
+  Drain_Messages();
+}
+
+// Alt+Enter: a window fitted to the mode (640 x 480 fits the 1024 x 768
+// desktop once), the cursor shown so it can be moved; a mode change refits
+// it; Alt+Enter again covers the display and hides the cursor as the game
+// asked. Alt+Enter is the host's, never a key of the game.
+TEST(SdlPictureTest, AltEnterGivesAWindowFittedToTheModeAndBack) {
+  ASSERT_NO_FATAL_FAILURE(Open_Keyboard());
+  Win_Show_Cursor(0);
+  ASSERT_EQ(DD_Init(640, 480, 8), 1);
+  SDL_Window* window = Sdl_Window();
+  ASSERT_NO_FATAL_FAILURE(Alt_Enter());
+  EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  ASSERT_EQ(DI_Read_Keyboard(), 1);
+  EXPECT_EQ(keyboard_state[DIK_RETURN], 0);
+  ASSERT_NO_FATAL_FAILURE(Flip_Framed_Frame(640, 480));
+  EXPECT_EQ(Lit_Box(), (std::vector<int>{0, 0, 639, 479}));
+
+  // 1024 x 768 does not fit the desktop less a frame's room: shrunk, aspect kept.
+  ASSERT_EQ(Display_Set_Mode(lpdd, 1024, 768, 8), DISPLAY_OK);
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 973);
+  EXPECT_EQ(h, 729);
+
+  ASSERT_NO_FATAL_FAILURE(Alt_Enter());
+  EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP,
+            Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP});
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 1024);
+  EXPECT_EQ(h, 768);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+}
+
+// The player makes the window larger: the picture follows the window's real
+// size, at the largest whole factor that now fits, centred, black around it.
+TEST(SdlPictureTest, ResizedWindowShowsThePictureByTheSameRule) {
+  ASSERT_NO_FATAL_FAILURE(Open_Keyboard());
+  ASSERT_EQ(DD_Init(640, 480, 8), 1);
+  ASSERT_NO_FATAL_FAILURE(Alt_Enter());
+  SDL_Window* window = Sdl_Window();
+  const struct {
+    int width, height;
+    std::vector<int> box;
+  } sizes[] = {
+      {1300, 980, {10, 10, 1289, 969}},  // twice, 10 pixels of black all round
+      {1000, 500, {180, 10, 819, 489}},  // once, centred
+      {500, 400, {0, 12, 499, 386}},     // shrunk to the width
+  };
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    SDL_SetWindowSize(window, size.width, size.height);
+    Drain_Messages();
+    ASSERT_NO_FATAL_FAILURE(Flip_Framed_Frame(640, 480));
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(window), &out_w, &out_h);
+    ASSERT_EQ(out_w, size.width);
+    ASSERT_EQ(out_h, size.height);
+    EXPECT_EQ(Lit_Box(), size.box);
+  }
 }
 
 }  // namespace
