@@ -252,7 +252,7 @@ struct Present_Run {
   char renderer[64];
 };
 
-const int kWarmUpFrames = 40, kTimedFrames = 200;
+const int kWarmUpFrames = 30, kTimedFrames = 120;
 
 // Presents `frames` times through `present`, pumping events between frames
 // as the game does; the time is the present's alone, the allocations those

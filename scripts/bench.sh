@@ -8,7 +8,11 @@
 #   bench_present     the 8-bit to ARGB8888 conversion beside SDL's blit and a
 #                     memcpy of the converted bytes (goal: faster than SDL,
 #                     within 1.5 x memcpy); runs after bench_frame, whose last
-#                     frame it also converts;
+#                     frame it also converts; then the SDL host's whole
+#                     present beside a bare SDL program on each renderer,
+#                     with the allocations per frame (goals: within 1.2 x,
+#                     none), on the X server in DISPLAY or else a virtual
+#                     1920 x 1080 one;
 #   bench_keyed_blit  a full-pool frame's sprites drawn by the engine beside
 #                     SDL's RLE-accelerated colour-keyed blit, in turns
 #                     (goal: at most 0.5 x SDL's);
@@ -39,6 +43,13 @@ echo "cores: $(nproc)"
 # Five repetitions each; the figures printed at the end are their medians.
 flags=(--benchmark_repetitions=5 --benchmark_display_aggregates_only=true)
 "$build/bench/bench_frame" "${flags[@]}" "$@"
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$build/bench_display" >/dev/null 2>&1 &
+  xserver=$!
+  trap 'kill "$xserver" 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do [ -s "$build/bench_display" ] && break; sleep 0.1; done
+  export DISPLAY=:$(head -1 "$build/bench_display")
+fi
 "$build/bench/bench_present" "${flags[@]}" "$@"
 "$build/bench/bench_keyed_blit" "${flags[@]}" "$@"
 "$build/bench/bench_startup" "${flags[@]}" "$@"

@@ -2,7 +2,7 @@
 // straight into a streaming texture, which is drawn where Layout_Picture puts
 // it (whole factors sharp, a shrunk mode filtered) and shown. No vsync: the
 // game's frame clock sets the pace. After start-up and a mode change, a
-// present allocates nothing and clears only when the picture leaves a border.
+// present allocates nothing and fills black only the border the picture leaves.
 #include <cstdio>
 
 #include "platform/host.h"
@@ -21,6 +21,8 @@ struct Video {
   int mode_width, mode_height;
   int drawable_width, drawable_height;  // what `layout` was made for
   PICTURE_LAYOUT layout;
+  SDL_Rect border[4];  // the black around the picture, drawn again every frame
+  int border_count;
   uint32_t table[256];
 };
 Video v;
@@ -46,20 +48,30 @@ void Update_Layout() {
   v.drawable_width = width;
   v.drawable_height = height;
   v.layout = Layout_Picture(width, height, v.texture_width, v.texture_height);
+  const PICTURE_LAYOUT& l = v.layout;
+  const SDL_Rect bands[4] = {{0, 0, width, l.y},
+                             {0, l.y + l.height, width, height - l.y - l.height},
+                             {0, l.y, l.x, l.height},
+                             {l.x + l.width, l.y, width - l.x - l.width, l.height}};
+  v.border_count = 0;
+  for (const SDL_Rect& band : bands)
+    if (band.w > 0 && band.h > 0) v.border[v.border_count++] = band;
   // Whole factors stay sharp; a mode larger than the window is filtered
   // when shrunk, or one-pixel lines (stars, the radar frame) drop out.
   SDL_SetTextureScaleMode(v.texture, v.layout.factor ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
-// Draws the last converted picture again (after a present, an exposure, a resize).
+// Draws the last converted picture again (after a present, an exposure, a
+// resize): the picture, and black only where it leaves a border (a
+// renderer's back buffer holds nothing certain after a present).
 void Redraw() {
   if (!v.renderer) return;
-  if (v.texture) Update_Layout();
-  if (!v.texture || !v.layout.covers) {
-    SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
+  SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
+  if (!v.texture) {
     SDL_RenderClear(v.renderer);
-  }
-  if (v.texture) {
+  } else {
+    Update_Layout();
+    if (v.border_count) SDL_RenderFillRects(v.renderer, v.border, v.border_count);
     const SDL_Rect dest{v.layout.x, v.layout.y, v.layout.width, v.layout.height};
     SDL_RenderCopy(v.renderer, v.texture, nullptr, &dest);
   }
