@@ -5,8 +5,13 @@
 // framebuffer (shared memory); the GL path also starts a rendering thread
 // per core and doubles the memory. So where OpenGL would be rasterised in
 // software, the software renderer draws; on graphics hardware SDL's default
-// stays. A player who names a renderer (SDL_RENDER_DRIVER) or a framebuffer
+// stays. A machine with no graphics device at all is known without starting
+// OpenGL (which would leave its threads and memory behind). A player who
+// names a renderer (SDL_RENDER_DRIVER) or a framebuffer
 // (SDL_FRAMEBUFFER_ACCELERATION) gets that instead.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -29,16 +34,36 @@ int Rasterised_In_Software(SDL_Renderer* renderer) {
   return 0;
 }
 
+// Nonzero when the machine shows a graphics device that OpenGL could use: a
+// render node, or the device of a driver that has none.
+int Graphics_Device_Present() {
+  char node[32];
+  for (int i = 128; i < 136; ++i) {
+    std::snprintf(node, sizeof node, "/dev/dri/renderD%d", i);
+    if (access(node, F_OK) == 0) return 1;
+  }
+  return access("/dev/nvidiactl", F_OK) == 0;
+}
+
+SDL_Renderer* Software_Renderer(SDL_Window* window) {
+  // Straight into the window system's framebuffer, not through OpenGL;
+  // yields to the player's own setting in the environment.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
 
 SDL_Renderer* Sdl_Create_Renderer(SDL_Window* window) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && Rasterised_In_Software(renderer)) {
-    SDL_DestroyRenderer(renderer);
-    // Yields to the player's own setting in the environment.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+    SDL_Renderer* named = SDL_CreateRenderer(window, -1, 0);
+    return named ? named : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  return renderer;
+  if (!Graphics_Device_Present()) return Software_Renderer(window);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer && Rasterised_In_Software(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  return renderer ? renderer : Software_Renderer(window);
 }

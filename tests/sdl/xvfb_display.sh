@@ -32,13 +32,24 @@ fail() {
   exit 1
 }
 
-# The server picks a free display number (other runs may be going on).
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xserver=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "no X server: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -1 "$work/display")
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# A display number of our own: a server that finds its number taken ends at
+# once, so another number is tried until ours is up and still running.
+xserver=""
+for _ in $(seq 20); do
+  number=$((100 + RANDOM % 800))
+  Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xserver=$!
+  for _ in $(seq 50); do
+    kill -0 "$xserver" 2>/dev/null || break
+    DISPLAY=":$number" xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  sleep 0.2
+  kill -0 "$xserver" 2>/dev/null && break
+  xserver=""
+done
+[ -n "$xserver" ] || fail "no X server: $(cat "$work/xvfb.log")"
+export DISPLAY=":$number"
 if [ "$manager" != none ]; then
   "$manager" >"$work/wm.log" 2>&1 &
   wm=$!
