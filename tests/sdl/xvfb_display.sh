@@ -16,7 +16,7 @@ modes=${5:-}
 screen_w=${size%x*}
 screen_h=${size#*x}
 work=$(mktemp -d)
-trap 'kill "${game:-}" "${wm:-}" "${xserver:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "${game:-}" "${wm:-}" "${xserver:-}" 2>/dev/null || true; wait 2>/dev/null; rm -rf "$work"' EXIT
 cp "$data"/*.bmp "$data"/*.wav "$work"/
 
 # VORTREL_KEEP_SHOTS=<folder> keeps every screenshot there, as PNG.
@@ -32,11 +32,17 @@ fail() {
   exit 1
 }
 
-# A display number of our own: a server that finds its number taken ends at
-# once, so another number is tried until ours is up and still running.
+# A display number of our own: none that a socket or lock names, here or in
+# the abstract socket space (which other sandboxes on the machine share);
+# a server that still finds its number taken ends at once, and another
+# number is tried until ours is up and still running.
+display_in_use() {
+  [ -e "/tmp/.X11-unix/X$1" ] || [ -e "/tmp/.X$1-lock" ] || grep -q "/tmp/.X11-unix/X$1\$" /proc/net/unix
+}
 xserver=""
 for _ in $(seq 20); do
   number=$((100 + RANDOM % 800))
+  display_in_use "$number" && continue
   Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xserver=$!
   for _ in $(seq 50); do
