@@ -21,22 +21,26 @@ struct Video {
   int mode_width, mode_height;
   int drawable_width, drawable_height;  // what `layout` was made for
   PICTURE_LAYOUT layout;
-  SDL_Rect border[4];  // the black around the picture, drawn again every frame
+  SDL_Rect border[4];  // the black around the picture
   int border_count;
+  int keeps_picture;  // the renderer draws on the window's own surface, which keeps what it holds
+  int border_stale;   // that surface's border is yet to be filled
   uint32_t table[256];
 };
 Video v;
 
-// The texture in the window's own format when the renderer takes it, so that
-// drawing it needs no conversion (and no scratch surface) inside SDL. The
-// converted pixels are 0xFF RGB, right for both 32-bit formats.
-Uint32 Texture_Format() {
-  const Uint32 window_format = SDL_GetWindowPixelFormat(v.window);
+// SDL's software renderer draws the texture onto the window's own surface
+// (kept between frames); in the window's format that needs no conversion
+// and no scratch surface inside SDL (the converted pixels are 0xFF RGB,
+// right for both 32-bit formats). Other renderers take ARGB as it is.
+void Choose_Texture_Format() {
   SDL_RendererInfo info;
-  if (window_format == SDL_PIXELFORMAT_RGB888 && SDL_GetRendererInfo(v.renderer, &info) == 0)
+  v.keeps_picture = SDL_GetRendererInfo(v.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  v.texture_format = SDL_PIXELFORMAT_ARGB8888;
+  const Uint32 window_format = SDL_GetWindowPixelFormat(v.window);
+  if (v.keeps_picture && window_format == SDL_PIXELFORMAT_RGB888)
     for (Uint32 i = 0; i < info.num_texture_formats; ++i)
-      if (info.texture_formats[i] == window_format) return window_format;
-  return SDL_PIXELFORMAT_ARGB8888;
+      if (info.texture_formats[i] == window_format) v.texture_format = window_format;
 }
 
 // Lays the picture out again when the window's real size in pixels or the
@@ -56,14 +60,16 @@ void Update_Layout() {
   v.border_count = 0;
   for (const SDL_Rect& band : bands)
     if (band.w > 0 && band.h > 0) v.border[v.border_count++] = band;
+  v.border_stale = 1;
   // Whole factors stay sharp; a mode larger than the window is filtered
   // when shrunk, or one-pixel lines (stars, the radar frame) drop out.
   SDL_SetTextureScaleMode(v.texture, v.layout.factor ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
 // Draws the last converted picture again (after a present, an exposure, a
-// resize): the picture, and black only where it leaves a border (a
-// renderer's back buffer holds nothing certain after a present).
+// resize). Black around it: a renderer's back buffer holds nothing certain
+// after a present, so it is cleared at every frame that leaves a border;
+// the software renderer's surface keeps its border, filled once per layout.
 void Redraw() {
   if (!v.renderer) return;
   SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
@@ -71,7 +77,9 @@ void Redraw() {
     SDL_RenderClear(v.renderer);
   } else {
     Update_Layout();
-    if (v.border_count) SDL_RenderFillRects(v.renderer, v.border, v.border_count);
+    if (v.keeps_picture && v.border_stale) SDL_RenderFillRects(v.renderer, v.border, v.border_count);
+    if (!v.keeps_picture && v.border_count) SDL_RenderClear(v.renderer);
+    v.border_stale = 0;
     const SDL_Rect dest{v.layout.x, v.layout.y, v.layout.width, v.layout.height};
     SDL_RenderCopy(v.renderer, v.texture, nullptr, &dest);
   }
@@ -101,7 +109,7 @@ int Sdl_Video_Open(const char* title) {
     v.window = nullptr;
     return 0;
   }
-  v.texture_format = Texture_Format();
+  Choose_Texture_Format();
   Host_Desktop_Size(&v.mode_width, &v.mode_height);
   Redraw();
   return 1;
