@@ -29,11 +29,11 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
 void Host_Present_Unchanged();
 void Host_Show_Cursor(int show);
 // Full screen on the desktop (nonzero), or a window of window_width x
-// window_height (0 x 0: the display mode's size). Called before the window
+// window_height (0 x 0: fitted to the display mode). Called before the window
 // opens, it sets how the window opens.
 void Host_Set_Window_State(int full_screen, int window_width, int window_height);
 // The window as it is now: full screen or not, and its size as a window
-// (kept while in full screen; 0 x 0 while that is the mode's size).
+// (kept while in full screen; 0 x 0 while it is fitted to the mode).
 void Host_Get_Window_State(int* full_screen, int* window_width, int* window_height);
 
 // ---- Events ---------------------------------------------------------------

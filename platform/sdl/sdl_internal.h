@@ -9,15 +9,19 @@
 int Sdl_Start_Video();
 
 // ---- sdl_window.cpp ---------------------------------------------------------
-// Opens the window full screen over the whole display; null (and a line on
-// standard error) when it cannot.
-SDL_Window* Sdl_Window_Open(const char* title);
+// Opens the window, full screen over the whole display unless the window
+// state says a window, for a picture of mode_width x mode_height; null (and a
+// line on standard error) when it cannot.
+SDL_Window* Sdl_Window_Open(const char* title, int mode_width, int mode_height);
 void Sdl_Window_Close();
 // The picture is now mode_width x mode_height: a window (not full screen) is
 // fitted to it again.
 void Sdl_Window_Mode_Changed(int mode_width, int mode_height);
+// The window now has width x height: a window's size the player chose, kept
+// unless it is the one fitted to the mode.
+void Sdl_Window_Resized(int width, int height);
 // Alt+Enter: full screen over the display, or a window fitted to the mode.
-void Sdl_Window_Toggle_Full_Screen(int mode_width, int mode_height);
+void Sdl_Window_Toggle_Full_Screen();
 int Sdl_Window_Minimized();
 
 // ---- sdl_renderer.cpp -------------------------------------------------------
@@ -27,8 +31,9 @@ SDL_Renderer* Sdl_Create_Renderer(SDL_Window* window);
 
 // ---- sdl_video.cpp ----------------------------------------------------------
 int Sdl_Video_Open(const char* title);
-// Window events that concern the picture (exposed, resized); Alt+Enter.
+// Window events that concern the picture (exposed, resized).
 void Sdl_Video_Handle_Window_Event(const SDL_WindowEvent& event);
+// Alt+Enter (and a window state asking for the other): switches, redraws.
 void Sdl_Video_Toggle_Full_Screen();
 
 // ---- sdl_input.cpp ----------------------------------------------------------

@@ -100,7 +100,8 @@ int Size_Texture(int width, int height) {
 }  // namespace
 
 int Sdl_Video_Open(const char* title) {
-  v.window = Sdl_Window_Open(title);
+  Host_Desktop_Size(&v.mode_width, &v.mode_height);
+  v.window = Sdl_Window_Open(title, v.mode_width, v.mode_height);
   if (!v.window) return 0;
   v.renderer = Sdl_Create_Renderer(v.window);
   if (!v.renderer) {
@@ -110,7 +111,6 @@ int Sdl_Video_Open(const char* title) {
     return 0;
   }
   Choose_Texture_Format();
-  Host_Desktop_Size(&v.mode_width, &v.mode_height);
   Redraw();
   return 1;
 }
@@ -136,6 +136,10 @@ void Host_Present_Unchanged() {}  // the window keeps its picture; exposure redr
 
 void Sdl_Video_Handle_Window_Event(const SDL_WindowEvent& event) {
   switch (event.event) {
+    case SDL_WINDOWEVENT_RESIZED:  // the player (or the window manager) sized the window
+      Sdl_Window_Resized(event.data1, event.data2);
+      Redraw();
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
@@ -148,6 +152,6 @@ void Sdl_Video_Handle_Window_Event(const SDL_WindowEvent& event) {
 }
 
 void Sdl_Video_Toggle_Full_Screen() {
-  Sdl_Window_Toggle_Full_Screen(v.mode_width, v.mode_height);
+  Sdl_Window_Toggle_Full_Screen();
   Redraw();
 }

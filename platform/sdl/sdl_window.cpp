@@ -2,7 +2,8 @@
 // manages the windows: the window is created at the display's real size and
 // position before full screen is asked for, so a bare X server (no window
 // manager to grant the request) shows it whole too. Alt+Enter gives a
-// resizable window that fits the desktop and the mode, and back. The cursor
+// resizable window that fits the desktop and the mode (or keeps the size the
+// player gave it), and back. The cursor
 // is hidden in full screen when the game asks; a window shows it, so the
 // player can move and resize it.
 #include <cstdio>
@@ -17,8 +18,11 @@ struct Window_State {
   SDL_Window* window;
   int full_screen;
   int cursor_wanted;
+  int mode_width, mode_height;
+  int own_width, own_height;        // the player's size as a window; 0 x 0: fitted to the mode
+  int fitted_width, fitted_height;  // the last size fitted to the mode
 };
-Window_State w{nullptr, 0, 1};
+Window_State w{nullptr, 1, 1, 1024, 768, 0, 0, 0, 0};
 
 SDL_Rect Display_Bounds() {
   const int display = w.window ? SDL_GetWindowDisplayIndex(w.window) : 0;
@@ -27,18 +31,26 @@ SDL_Rect Display_Bounds() {
   return bounds;
 }
 
-// The mode at its largest whole factor within the desktop's free area, less
-// room for a window manager's frame; a mode larger than that is shrunk.
-void Fit_Window_To_Mode(int mode_width, int mode_height) {
-  const int display = SDL_GetWindowDisplayIndex(w.window);
+// Where the window goes, centred on the desktop's free area: the player's
+// own size, or the mode at its largest whole factor within that area less
+// room for a window manager's frame (a mode larger than that is shrunk).
+SDL_Rect Window_Place() {
+  const int display = w.window ? SDL_GetWindowDisplayIndex(w.window) : 0;
   SDL_Rect usable = Display_Bounds();
   SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable);
   const PICTURE_LAYOUT fit =
-      Layout_Picture(usable.w - usable.w / 20, usable.h - usable.h / 20, mode_width, mode_height);
-  if (fit.width <= 0 || fit.height <= 0) return;
-  SDL_SetWindowSize(w.window, fit.width, fit.height);
-  SDL_SetWindowPosition(w.window, usable.x + (usable.w - fit.width) / 2,
-                        usable.y + (usable.h - fit.height) / 2);
+      Layout_Picture(usable.w - usable.w / 20, usable.h - usable.h / 20, w.mode_width, w.mode_height);
+  w.fitted_width = fit.width > 0 ? fit.width : w.mode_width;
+  w.fitted_height = fit.height > 0 ? fit.height : w.mode_height;
+  const int width = w.own_width > 0 ? w.own_width : w.fitted_width;
+  const int height = w.own_width > 0 ? w.own_height : w.fitted_height;
+  return SDL_Rect{usable.x + (usable.w - width) / 2, usable.y + (usable.h - height) / 2, width, height};
+}
+
+void Place_Window() {
+  const SDL_Rect place = Window_Place();
+  SDL_SetWindowSize(w.window, place.w, place.h);
+  SDL_SetWindowPosition(w.window, place.x, place.y);
 }
 
 void Apply_Cursor() {
@@ -47,17 +59,19 @@ void Apply_Cursor() {
 
 }  // namespace
 
-SDL_Window* Sdl_Window_Open(const char* title) {
-  const SDL_Rect bounds = Display_Bounds();
-  w.window = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h,
-                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE |
-                                  SDL_WINDOW_ALLOW_HIGHDPI);
+SDL_Window* Sdl_Window_Open(const char* title, int mode_width, int mode_height) {
+  w.mode_width = mode_width;
+  w.mode_height = mode_height;
+  const SDL_Rect place = w.full_screen ? Display_Bounds() : Window_Place();
+  const Uint32 full_screen = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+  w.window =
+      SDL_CreateWindow(title, place.x, place.y, place.w, place.h,
+                       (w.full_screen ? full_screen : 0) | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w.window) {
     std::fprintf(stderr, "Vortrel: cannot open the window: %s\n", SDL_GetError());
     return nullptr;
   }
   SDL_SetWindowMinimumSize(w.window, 160, 120);
-  w.full_screen = 1;
   Apply_Cursor();
   return w.window;
 }
@@ -68,10 +82,19 @@ void Sdl_Window_Close() {
 }
 
 void Sdl_Window_Mode_Changed(int mode_width, int mode_height) {
-  if (w.window && !w.full_screen) Fit_Window_To_Mode(mode_width, mode_height);
+  w.mode_width = mode_width;
+  w.mode_height = mode_height;
+  if (w.window && !w.full_screen && w.own_width <= 0) Place_Window();
 }
 
-void Sdl_Window_Toggle_Full_Screen(int mode_width, int mode_height) {
+void Sdl_Window_Resized(int width, int height) {
+  if (!w.window || w.full_screen || (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN)) return;
+  const int fitted = width == w.fitted_width && height == w.fitted_height;
+  w.own_width = fitted ? 0 : width;
+  w.own_height = fitted ? 0 : height;
+}
+
+void Sdl_Window_Toggle_Full_Screen() {
   if (!w.window) return;
   w.full_screen = !w.full_screen;
   if (w.full_screen) {
@@ -85,13 +108,33 @@ void Sdl_Window_Toggle_Full_Screen(int mode_width, int mode_height) {
   } else {
     SDL_SetWindowFullscreen(w.window, 0);
     SDL_SetWindowBordered(w.window, SDL_TRUE);
-    Fit_Window_To_Mode(mode_width, mode_height);
+    Place_Window();
   }
   Apply_Cursor();
 }
 
 int Sdl_Window_Minimized() {
   return w.window && (SDL_GetWindowFlags(w.window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void Host_Set_Window_State(int full_screen, int window_width, int window_height) {
+  const int own = window_width > 0 && window_height > 0;
+  w.own_width = own ? window_width : 0;
+  w.own_height = own ? window_height : 0;
+  if (!w.window) {
+    w.full_screen = full_screen ? 1 : 0;
+    return;
+  }
+  if ((full_screen != 0) != (w.full_screen != 0))
+    Sdl_Video_Toggle_Full_Screen();
+  else if (!w.full_screen)
+    Place_Window();
+}
+
+void Host_Get_Window_State(int* full_screen, int* window_width, int* window_height) {
+  *full_screen = w.full_screen;
+  *window_width = w.own_width;
+  *window_height = w.own_height;
 }
 
 void Host_Show_Cursor(int show) {

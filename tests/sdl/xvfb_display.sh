@@ -16,8 +16,18 @@ modes=${5:-}
 screen_w=${size%x*}
 screen_h=${size#*x}
 work=$(mktemp -d)
-trap 'kill "${game:-}" "${wm:-}" "${xserver:-}" 2>/dev/null || true; wait 2>/dev/null; rm -rf "$work"' EXIT
+# The game ends on a signal after a frame or two; one that does not is killed.
+cleanup() {
+  kill "${game:-}" "${wm:-}" 2>/dev/null || true
+  for _ in $(seq 30); do kill -0 "${game:-}" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "${game:-}" 2>/dev/null || true
+  kill "${xserver:-}" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
 cp "$data"/*.bmp "$data"/*.wav "$work"/
+export XDG_CONFIG_HOME=$work/config XDG_PICTURES_DIR=$work/pictures  # never the player's own settings
 
 # VORTREL_KEEP_SHOTS=<folder> keeps every screenshot there, as PNG.
 keep_shots() {

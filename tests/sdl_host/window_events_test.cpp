@@ -282,4 +282,41 @@ TEST(SdlPictureTest, ResizedWindowShowsThePictureByTheSameRule) {
   }
 }
 
+// The window the player sized is kept: asked for before the window opens, it
+// opens so; a mode change keeps its size; Alt+Enter and back return to it.
+TEST(SdlPictureTest, APlayersWindowSizeIsKeptAcrossModesAndFullScreen) {
+  Win_Set_Window_State(0, 800, 500);
+  ASSERT_NO_FATAL_FAILURE(Open_Keyboard());
+  ASSERT_EQ(DD_Init(640, 480, 8), 1);
+  SDL_Window* window = Sdl_Window();
+  EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+  auto expect_size = [&](int width, int height) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+  };
+  expect_size(800, 500);
+  ASSERT_EQ(Display_Set_Mode(lpdd, 1024, 768, 8), DISPLAY_OK);
+  Drain_Messages();
+  expect_size(800, 500);
+  ASSERT_NO_FATAL_FAILURE(Alt_Enter());
+  expect_size(1024, 768);
+  ASSERT_NO_FATAL_FAILURE(Alt_Enter());
+  expect_size(800, 500);
+  int full = -1, width = 0, height = 0;
+  Win_Get_Window_State(&full, &width, &height);
+  EXPECT_EQ(full, 0);
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 500);
+
+  // Back to the size fitted to the mode: no size of the player's any more.
+  Win_Set_Window_State(0, 0, 0);
+  Drain_Messages();
+  expect_size(973, 729);
+  Win_Get_Window_State(&full, &width, &height);
+  EXPECT_EQ(width, 0);
+  EXPECT_EQ(height, 0);
+}
+
 }  // namespace
