@@ -51,7 +51,7 @@ display_in_use() {
 }
 xserver=""
 for _ in $(seq 20); do
-  number=$((100 + RANDOM % 800))
+  number=$((1000 + RANDOM % 1000))  # above the range the other Xvfb tests pick from
   display_in_use "$number" && continue
   Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xserver=$!
