@@ -3,6 +3,7 @@
 // sdl_window.cpp and sdl_video.cpp, keys and gamepads in sdl_input.cpp, sound in sdl_audio.cpp.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/host.h"
 #include "platform/sdl/sdl_internal.h"
@@ -10,6 +11,7 @@
 namespace {
 
 int video_started;
+int video_tried;  // once: a failed start is not tried again
 // The vertical-blank wait: the display's refresh period (60 Hz when unknown)
 // and the moment refreshes are counted from.
 double refresh_period = 1.0 / 60.0;
@@ -19,7 +21,8 @@ uint64_t refresh_origin;
 }  // namespace
 
 int Sdl_Start_Video() {
-  if (video_started) return 1;
+  if (video_tried) return video_started;
+  video_tried = 1;
   // Sharp pixels, and in full screen leaving the window minimises it so the
   // game pauses while the player is elsewhere.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -29,6 +32,16 @@ int Sdl_Start_Video() {
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "Vortrel: no video: %s\n", SDL_GetError());
+    return 0;
+  }
+  // When no window system answers, SDL falls back to a driver without a
+  // screen and the game would run unseen: only one named by the player
+  // (SDL_VIDEODRIVER, as the tests do) is taken.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && driver &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    std::fprintf(stderr, "Vortrel: no display to show the game on (DISPLAY or WAYLAND_DISPLAY)\n");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 0;
   }
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0)
