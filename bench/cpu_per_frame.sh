@@ -35,11 +35,8 @@ work=$(mktemp -d)
 trap 'kill "${game:-}" "${xserver:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$data"/*.bmp "$data"/*.wav "$work"/
 
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xserver=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/../tests/sdl/xvfb_server.sh"
+start_xvfb 1920x1080 "$work/xvfb.log" || { echo "no X server: $(cat "$work/xvfb.log")"; exit 1; }
 
 hz=$(getconf CLK_TCK)
 # utime + stime in clock ticks of a /proc stat file (the command name may

@@ -12,7 +12,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+trap 'kill "${xserver:-}" 2>/dev/null || true; rm -rf "$scratch"' EXIT
 # Not the prefix the build was configured with (/usr/local unless told), so
 # every installed file must take the prefix given at install time.
 prefix=/opt/vortrel
@@ -104,9 +104,11 @@ timeout 10 "$top/bin/vortrel" --no-such-option </dev/null 2>/dev/null || status=
 here="$scratch/here"
 mkdir -p "$here"
 (cd "$top" && find . -type f -exec md5sum {} + | sort) >"$scratch/before"
+source "$root/tests/sdl/xvfb_server.sh"
+start_xvfb 1024x768 "$scratch/xvfb.log" || fail "no X server: $(cat "$scratch/xvfb.log")"
 (
   cd "$here"
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  bash -c '
     "$1" & game=$!
     # Generous waits: a loaded machine is slow to open the window, and each
     # loop ends as soon as the game is there (or gone).
@@ -126,6 +128,7 @@ mkdir -p "$here"
     wait $game || { echo "the game exited with status $?"; exit 1; }
   ' _ "$top/bin/vortrel" "$wm_class"
 ) || fail "run under Xvfb"
+kill "$xserver" 2>/dev/null || true
 
 (cd "$top" && find . -type f -exec md5sum {} + | sort) | cmp -s - "$scratch/before" || fail "the run changed the install"
 [ -z "$(ls -A "$here")" ] || fail "the run wrote into the folder it started in: $(ls -A "$here")"

@@ -25,18 +25,9 @@ status=0
 "$exe" --data "$work/none" 2>"$work/err" || status=$?
 [ "$status" -eq 2 ] && grep -q "no such folder" "$work/err" || fail "--data of a missing folder: $status"
 
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xserver=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-# Under AddressSanitizer, Mesa's software GL driver is kept loaded past
-# SDL_Quit so the leak check sees its memory as reachable (see xvfb_smoke.sh).
-asan_runtime=$(ldd "$exe" | awk '/libasan/ { print $3 }')
-mesa_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1 || true)
-preload=""
-if [ -n "$asan_runtime" ] && [ -n "$mesa_driver" ]; then preload="$asan_runtime $mesa_driver"; fi
+source "$(dirname "$0")/xvfb_server.sh"
+start_xvfb 1024x768 "$work/xvfb.log" || { echo "no X server: $(cat "$work/xvfb.log")"; exit 1; }
+preload=$(asan_preload "$exe")
 
 start() {
   cd "$work/run"  # no data here: --data brings it

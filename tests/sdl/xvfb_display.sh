@@ -42,30 +42,8 @@ fail() {
   exit 1
 }
 
-# A display number of our own: none that a socket or lock names, here or in
-# the abstract socket space (which other sandboxes on the machine share);
-# a server that still finds its number taken ends at once, and another
-# number is tried until ours is up and still running.
-display_in_use() {
-  [ -e "/tmp/.X11-unix/X$1" ] || [ -e "/tmp/.X$1-lock" ] || grep -q "/tmp/.X11-unix/X$1\$" /proc/net/unix
-}
-xserver=""
-for _ in $(seq 20); do
-  number=$((1000 + RANDOM % 1000))  # above the range the other Xvfb tests pick from
-  display_in_use "$number" && continue
-  Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xserver=$!
-  for _ in $(seq 50); do
-    kill -0 "$xserver" 2>/dev/null || break
-    DISPLAY=":$number" xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  sleep 0.2
-  kill -0 "$xserver" 2>/dev/null && break
-  xserver=""
-done
-[ -n "$xserver" ] || fail "no X server: $(cat "$work/xvfb.log")"
-export DISPLAY=":$number"
+source "$(dirname "$0")/xvfb_server.sh"
+start_xvfb "$size" "$work/xvfb.log" || fail "no X server: $(cat "$work/xvfb.log")"
 if [ "$manager" != none ]; then
   "$manager" >"$work/wm.log" 2>&1 &
   wm=$!

@@ -10,18 +10,10 @@ data=$2
 work=$(mktemp -d)
 trap 'kill "${game:-}" "${xserver:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xserver=$!
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-# Under AddressSanitizer, keep Mesa's software GL driver mapped past SDL_Quit
-# so the leak check sees its memory as reachable (as xvfb_smoke.sh explains).
-asan_runtime=$(ldd "$exe" | awk '/libasan/ { print $3 }')
-mesa_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1 || true)
-preload=""
-if [ -n "$asan_runtime" ] && [ -n "$mesa_driver" ]; then preload="$asan_runtime $mesa_driver"; fi
+source "$(dirname "$0")/xvfb_server.sh"
+start_xvfb 1024x768 "$work/xvfb.log" || { echo "no X server: $(cat "$work/xvfb.log")"; exit 1; }
+export SDL_AUDIODRIVER=dummy
+preload=$(asan_preload "$exe")
 
 failures=0
 for signal in HUP TERM INT; do

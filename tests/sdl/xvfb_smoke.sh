@@ -12,21 +12,9 @@ trap 'kill "${game:-}" "${xserver:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$data"/*.bmp "$data"/*.wav "$work"/
 export XDG_CONFIG_HOME=$work/config  # never the player's own settings
 
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xserver=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-# Under AddressSanitizer the leak check runs after SDL_Quit has unloaded
-# Mesa's software GL driver, whose globals still point at what it allocated:
-# that memory would read as leaked. Preloading the driver (after the
-# sanitizer's runtime, which must come first) keeps it mapped, so the check
-# sees it as reachable.
-asan_runtime=$(ldd "$exe" | awk '/libasan/ { print $3 }')
-mesa_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1 || true)
-preload=""
-if [ -n "$asan_runtime" ] && [ -n "$mesa_driver" ]; then preload="$asan_runtime $mesa_driver"; fi
+source "$(dirname "$0")/xvfb_server.sh"
+start_xvfb 1024x768 "$work/xvfb.log" || { echo "no X server: $(cat "$work/xvfb.log")"; exit 1; }
+preload=$(asan_preload "$exe")
 
 cd "$work"
 LD_PRELOAD=$preload SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$exe" >"$work/game.log" 2>&1 &

@@ -1,0 +1,39 @@
+# Sourced by the scripts that run the real build under a virtual X server.
+
+# start_xvfb WIDTHxHEIGHT LOG: starts Xvfb on a display number that the
+# server picks itself (-displayfd), so two runs on one machine never meet on
+# one display; waits until it answers, exports DISPLAY and sets `xserver` to
+# its process id. Returns 1 when no server came up within 20 s.
+start_xvfb() {
+  local size=$1 log=$2 numberfile number=""
+  numberfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$numberfile" >"$log" 2>&1 &
+  xserver=$!
+  for _ in $(seq 200); do
+    number=$(tr -dc 0-9 <"$numberfile")
+    [ -n "$number" ] && break
+    kill -0 "$xserver" 2>/dev/null || break
+    sleep 0.1
+  done
+  rm -f "$numberfile"
+  [ -n "$number" ] || return 1
+  export DISPLAY=":$number"
+  for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# asan_preload EXECUTABLE: what LD_PRELOAD must hold for the real build.
+# Under AddressSanitizer the leak check runs after SDL_Quit has unloaded
+# Mesa's software GL driver, whose globals still point at what it allocated:
+# that memory would read as leaked. Preloading the driver (after the
+# sanitizer's runtime, which must come first) keeps it mapped, so the check
+# sees it as reachable. Empty for an ordinary build.
+asan_preload() {
+  local runtime driver
+  runtime=$(ldd "$1" | awk '/libasan/ { print $3 }')
+  driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1 || true)
+  if [ -n "$runtime" ] && [ -n "$driver" ]; then echo "$runtime $driver"; fi
+}
