@@ -1,9 +1,11 @@
 // The SDL host: SDL's start, the event pump that feeds the platform, the
 // tick, sleeping and the wait for the display's refresh. The picture is in
 // sdl_window.cpp and sdl_video.cpp, keys and gamepads in sdl_input.cpp, sound in sdl_audio.cpp.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/host.h"
 #include "platform/sdl/sdl_internal.h"
@@ -136,8 +138,8 @@ void Host_Sleep_Ms(uint32_t ms) {
   SDL_Delay(ms);
 }
 
-// Sleeps to the next refresh boundary (the last fraction of a millisecond
-// by watching the counter, as SDL_Delay works in whole milliseconds).
+// Sleeps to the next refresh boundary; the counter is watched only for what
+// the sleep left (it never ends early, and wakes late by tens of microseconds).
 void Host_Wait_Vertical_Blank() {
   if (!video_started) {
     SDL_Delay(16);
@@ -146,8 +148,9 @@ void Host_Wait_Vertical_Blank() {
   auto seconds = [] { return (SDL_GetPerformanceCounter() - refresh_origin) / counter_frequency; };
   const double now = seconds();
   const double next = (static_cast<uint64_t>(now / refresh_period) + 1) * refresh_period;
-  const double wait = next - now;
-  if (wait >= 0.001) SDL_Delay(static_cast<uint32_t>(wait * 1000.0));
+  // Still screens wait here at every refresh: a microsecond sleep rather
+  // than SDL_Delay's whole milliseconds leaves next to nothing to spin on.
+  std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>((next - now) * 1e6)));
   while (seconds() < next) {
   }
 }

@@ -60,44 +60,69 @@ shot() { import -window root "$1"; }
 white() { convert "$1" -crop 700x200+162+156 +repage -fill black +opaque white -fill white -opaque white \
   -format '%[fx:int(mean*w*h+0.5)]' info:; }
 
+# Each wait below polls the screen rather than sleeping a fixed time: the
+# sanitizer build on a loaded machine can take seconds to answer a key.
+screen_hash() { import -window root -format '%#' info:; }
+
 # Run 1: a game, paused; the picture holds still under the banner; F12.
 start
+title_hash=$(screen_hash)
 press F2
-sleep 1
+for _ in $(seq 50); do [ "$(screen_hash)" != "$title_hash" ] && break; sleep 0.2; done
+sleep 0.5
 press P
+ink=0
+for _ in $(seq 50); do
+  shot "$work/paused1.png"
+  ink=$(white "$work/paused1.png")
+  [ "$ink" -gt 300 ] && break
+  sleep 0.2
+done
+[ "$ink" -gt 300 ] || fail "no PAUSED banner on screen ($ink white pixels)"
 sleep 0.5
 shot "$work/paused1.png"
 sleep 1
 shot "$work/paused2.png"
-ink=$(white "$work/paused1.png")
-[ "$ink" -gt 300 ] || fail "no PAUSED banner on screen ($ink white pixels)"
 changed=$(compare -metric AE "$work/paused1.png" "$work/paused2.png" null: 2>&1 || true)
 [ "$changed" = "0" ] || fail "the paused picture changed ($changed pixels)"
 press F12
-sleep 0.5
+png=""
+for _ in $(seq 50); do
+  png=$(ls "$work/pictures"/vortrel-*.png 2>/dev/null | head -1 || true)
+  [ -n "$png" ] && break
+  sleep 0.2
+done
+sleep 0.5  # the whole file, and the message naming it
 shot "$work/screenshot-message.png"
-png=$(ls "$work/pictures"/vortrel-*.png 2>/dev/null | head -1)
 [ -n "$png" ] || fail "F12 wrote no screenshot"
 size=$(identify -format '%wx%h' "$png")
 [ "$size" = "1024x768" ] || fail "screenshot is $size, not the screen's 1024x768"
 # The screenshot is the game's own picture, without the banner.
 [ "$(white "$png")" -lt "$ink" ] || fail "the banner is in the screenshot"
 press P  # play on
-sleep 0.5
-shot "$work/resumed.png"
-[ "$(white "$work/resumed.png")" -lt "$ink" ] || fail "the banner stayed after P"
+resumed=$ink
+for _ in $(seq 50); do
+  shot "$work/resumed.png"
+  resumed=$(white "$work/resumed.png")
+  [ "$resumed" -lt "$ink" ] && break
+  sleep 0.2
+done
+[ "$resumed" -lt "$ink" ] || fail "the banner stayed after P"
 press minus
 press minus
 sleep 0.3
 shot "$work/volume.png"
-sleep 1
+# The settings are written once the change has settled.
+for _ in $(seq 50); do grep -q '^volume = 8$' "$work/config/vortrel/settings" 2>/dev/null && break; sleep 0.2; done
 press Escape
 finish
 
 # Run 2: the title screen's F6 (640 x 480) is kept too.
 start
 press F6
-sleep 1
+# 640 x 480 shows the title where the desktop mode did: the settings file
+# tells when the key was taken.
+for _ in $(seq 50); do grep -q '^mode = 640x480$' "$work/config/vortrel/settings" 2>/dev/null && break; sleep 0.2; done
 press Escape
 finish
 grep -q '^volume = 8$' "$work/config/vortrel/settings" || fail "the volume was not kept: $(cat "$work/config/vortrel/settings")"
@@ -106,8 +131,10 @@ grep -q '^mode = 640x480$' "$work/config/vortrel/settings" || fail "the mode was
 # Run 3: starts in 640 x 480, shown letterboxed: the strip left of it stays
 # black in a game, where the desktop mode has stars.
 start
+title_hash=$(screen_hash)
 press F2
-sleep 1.5
+for _ in $(seq 50); do [ "$(screen_hash)" != "$title_hash" ] && break; sleep 0.2; done
+sleep 1
 shot "$work/kept-mode.png"
 lit=$(convert "$work/kept-mode.png" -crop 150x768+0+0 +repage -threshold 10% -format '%[fx:int(mean*w*h+0.5)]' info:)
 [ "$lit" -eq 0 ] || fail "the kept mode was not used ($lit lit pixels left of a 640 x 480 picture)"
