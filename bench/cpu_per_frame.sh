@@ -72,13 +72,7 @@ start() {
   (cd "$work" && exec env "${env_renderer[@]}" LD_PRELOAD="$shim" VORTREL_PRESENT_LOG="$work/presents" \
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$exe" >"$work/game.log" 2>&1) &
   game=$!
-  local window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --name '^Vortrel$' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || { echo "no window titled Vortrel"; cat "$work/game.log"; exit 1; }
+  wait_for_window || { echo "no window titled Vortrel"; cat "$work/game.log"; exit 1; }
   sleep 2  # start-up done, the title on screen
 }
 

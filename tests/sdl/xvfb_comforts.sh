@@ -34,13 +34,7 @@ start() {
   LD_PRELOAD=$preload "$exe" --data "$data" "$@" >"$work/game.log" 2>&1 &
   game=$!
   cd - >/dev/null
-  local window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --name '^Vortrel$' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no window titled Vortrel"
+  wait_for_window || fail "no window titled Vortrel"
   # The title is on screen (start-up may be slow on a loaded machine).
   for _ in $(seq 100); do
     [ "$(import -window root -crop 640x480+192+144 +repage -format '%k' info:)" -gt 16 ] && break

@@ -37,3 +37,16 @@ asan_preload() {
   driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1 || true)
   if [ -n "$runtime" ] && [ -n "$driver" ]; then echo "$runtime $driver"; fi
 }
+
+# wait_for_window: waits up to 20 s (the sanitizer build starts slowly on a
+# loaded machine) for the game's window, titled "Vortrel", and sets `window`
+# to its id. Returns 1 when none appeared.
+wait_for_window() {
+  window=""
+  for _ in $(seq 200); do
+    window=$(xdotool search --name '^Vortrel$' 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}

@@ -20,13 +20,7 @@ cd "$work"
 LD_PRELOAD=$preload SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$exe" >"$work/game.log" 2>&1 &
 game=$!
 
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Vortrel$' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "no window titled Vortrel"; cat "$work/game.log"; exit 1; }
+wait_for_window || { echo "no window titled Vortrel"; cat "$work/game.log"; exit 1; }
 
 # The title picture is on screen: the middle of the screen is not all black.
 # Start-up may take a while on a loaded machine (the sanitizer build): up to 20 s.
