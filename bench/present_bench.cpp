@@ -1,7 +1,7 @@
 // The presentation step: an 8-bit picture turned into ARGB8888 pixels through
 // the palette, at 1600 x 1200 and at a 1920 x 1080 desktop. Three ways side
 // by side:
-//   ours    Present_Convert (platform/sdl/sdl_present.h), what the SDL host
+//   ours    Present_Convert (platform/present_convert.h), what the SDL host
 //           does to every frame before it hands the pixels to its texture;
 //   sdl     SDL's own conversion, SDL_BlitSurface from an 8-bit surface with
 //           the palette set to an ARGB8888 surface;
@@ -41,7 +41,7 @@
 #include "platform/display.h"
 #include "platform/host.h"
 #include "platform/sdl/sdl_layout.h"
-#include "platform/sdl/sdl_present.h"
+#include "platform/present_convert.h"
 
 // ---- Every allocation in the process, counted ---------------------------------
 // Defined in the executable, these take the place of the C library's for SDL,

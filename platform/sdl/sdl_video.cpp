@@ -8,7 +8,7 @@
 #include "platform/host.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_layout.h"
-#include "platform/sdl/sdl_present.h"
+#include "platform/present_convert.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "platform/display.h"
 #include "platform/host.h"
+#include "platform/present_convert.h"
 #include "platform/web/web_internal.h"
 
 namespace {
@@ -71,11 +72,7 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
   for (int i = 0; i < 256; ++i)
     table[i] = 0xFF000000u | static_cast<uint32_t>(palette[i].peBlue) << 16 |
                static_cast<uint32_t>(palette[i].peGreen) << 8 | palette[i].peRed;
-  uint32_t* out = rgba.data();
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
-    for (int x = 0; x < width; ++x) *out++ = table[row[x]];
-  }
+  Present_Convert(pixels, width, height, pitch, table, rgba.data(), width * 4);
   Web_Put_Picture(rgba.data(), width, height);
 }
 

@@ -90,12 +90,7 @@ class DisplayTest : public ::testing::Test {
     ASSERT_EQ(Display_Create(&display), DISPLAY_OK);
     ASSERT_EQ(Display_Set_Cooperative_Level(display, window, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), DISPLAY_OK);
     ASSERT_EQ(Display_Set_Mode(display, width, height, 8), DISPLAY_OK);
-    SURFACE_DESC desc{};
-    desc.flags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-    desc.back_buffer_count = 1;
-    ASSERT_EQ(Display_Create_Surface(display, &desc, &primary), DISPLAY_OK);
-    ASSERT_EQ(Surface_Get_Attached(primary, DDSCAPS_BACKBUFFER, &back), DISPLAY_OK);
+    ASSERT_NO_FATAL_FAILURE(Make_Flip_Chain());
     PALETTE_ENTRY entries[256];
     for (int i = 0; i < 256; ++i) {
       const uint8_t v = static_cast<uint8_t>(i);
@@ -105,6 +100,15 @@ class DisplayTest : public ::testing::Test {
                                      &palette),
               DISPLAY_OK);
     ASSERT_EQ(Surface_Set_Palette(primary, palette), DISPLAY_OK);
+  }
+  // The primary surface with one back buffer, in the current mode.
+  void Make_Flip_Chain() {
+    SURFACE_DESC desc{};
+    desc.flags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    desc.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    desc.back_buffer_count = 1;
+    ASSERT_EQ(Display_Create_Surface(display, &desc, &primary), DISPLAY_OK);
+    ASSERT_EQ(Surface_Get_Attached(primary, DDSCAPS_BACKBUFFER, &back), DISPLAY_OK);
   }
   void SetUp() override { Open(640, 480); }
   // What Open made, in the game's order of release; the device last.

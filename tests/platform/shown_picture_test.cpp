@@ -33,12 +33,7 @@ class ShownPicture : public DisplayTest {
     Surface_Release(back);
     Surface_Release(primary);
     ASSERT_EQ(Display_Set_Mode(display, width, height, 8), DISPLAY_OK);
-    SURFACE_DESC desc{};
-    desc.flags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-    desc.back_buffer_count = 1;
-    ASSERT_EQ(Display_Create_Surface(display, &desc, &primary), DISPLAY_OK);
-    ASSERT_EQ(Surface_Get_Attached(primary, DDSCAPS_BACKBUFFER, &back), DISPLAY_OK);
+    ASSERT_NO_FATAL_FAILURE(Make_Flip_Chain());
     ASSERT_EQ(Surface_Set_Palette(primary, palette), DISPLAY_OK);
   }
 

@@ -1,42 +1,14 @@
 #include "tests/replay/replay_support.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cinttypes>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "game/recording.h"
 
-namespace fs = std::filesystem;
-
 namespace replay {
-
-DataFolder::DataFolder() {
-  previous = fs::current_path().string();
-  std::string pattern = (fs::temp_directory_path() / "vortrel-replay-XXXXXX").string();
-  if (!mkdtemp(&pattern[0])) return;
-  path = pattern;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(VORTREL_DATA_DIR, ec)) {
-    const std::string file = entry.path().filename().string();
-    if (file.rfind("hscores.dat", 0) == 0) continue;  // a played build's own scores
-    fs::create_symlink(entry.path(), fs::path(path) / file, ec);
-    if (ec) return;
-  }
-  fs::current_path(path, ec);
-  ok = !ec;
-}
-
-DataFolder::~DataFolder() {
-  std::error_code ec;
-  fs::current_path(previous, ec);
-  if (!path.empty()) fs::remove_all(path, ec);
-}
 
 void Digest_Recorder::On_Present() {
   const int frame = recording_position - 1;  // input 0 is read before the first frame

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/state_digest.h"
+#include "tests/support/data_folder.h"
 
 namespace replay {
 
@@ -19,14 +20,7 @@ struct Checkpoint {
   STATE_DIGEST_TYP digest;
 };
 
-// A fresh temporary folder with links to every generated data file, made the
-// working directory until the destructor restores the previous one.
-struct DataFolder {
-  DataFolder();
-  ~DataFolder();
-  std::string path, previous;
-  bool ok = false;
-};
+using support::DataFolder;  // the test's working folder with the data linked in
 
 // Collects a checkpoint at each presented game frame that is a multiple of
 // 100 (the frame loop presents once per frame, after the frame's input

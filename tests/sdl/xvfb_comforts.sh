@@ -31,10 +31,9 @@ preload=$(asan_preload "$exe")
 
 start() {
   cd "$work/run"  # no data here: --data brings it
-  LD_PRELOAD=$preload "$exe" --data "$data" "$@" >"$work/game.log" 2>&1 &
-  game=$!
+  start_game "$work/game.log" env LD_PRELOAD="$preload" "$exe" --data "$data" "$@" ||
+    fail "no window titled Vortrel: $(cat "$work/game.log")"
   cd - >/dev/null
-  wait_for_window || fail "no window titled Vortrel"
   # The title is on screen (start-up may be slow on a loaded machine).
   for _ in $(seq 100); do
     [ "$(import -window root -crop 640x480+192+144 +repage -format '%k' info:)" -gt 16 ] && break

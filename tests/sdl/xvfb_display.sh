@@ -51,23 +51,7 @@ if [ "$manager" != none ]; then
 fi
 
 cd "$work"
-# Started once more if it found no display: a loaded X server now and then
-# refuses the first connection.
-window=""
-for _ in 1 2; do
-  SDL_AUDIODRIVER=dummy "$exe" >"$work/game.log" 2>&1 &
-  game=$!
-  for _ in $(seq 200); do
-    window=$(xdotool search --name '^Vortrel$' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$window" ] && break
-  wait "$game" 2>/dev/null || true
-  grep -q "no display" "$work/game.log" || break
-  echo "  the game found no display; started again"
-done
+start_game "$work/game.log" env SDL_AUDIODRIVER=dummy "$exe" || true
 if [ -z "$window" ]; then
   kill -0 "$game" 2>/dev/null || wait "$game" || fail "the game ended with status $?: $(cat "$work/game.log")"
   fail "no window titled Vortrel: $(xwininfo -root -tree | grep -c '"') named windows; $(cat "$work/game.log")"

@@ -46,7 +46,28 @@ wait_for_window() {
   for _ in $(seq 200); do
     window=$(xdotool search --name '^Vortrel$' 2>/dev/null | head -1 || true)
     [ -n "$window" ] && return 0
+    [ -n "${game:-}" ] && ! kill -0 "$game" 2>/dev/null && return 1  # the game ended
     sleep 0.1
+  done
+  return 1
+}
+
+# start_game LOG COMMAND...: starts the game in the background (`game` is its
+# process id, its output goes to LOG) and waits for its window as
+# wait_for_window does. A loaded X server now and then refuses a first
+# connection: a game that ends saying it found no display is started once
+# more. Returns 1 when no window appeared.
+start_game() {
+  local log=$1
+  shift
+  for _ in 1 2; do
+    "$@" >"$log" 2>&1 &
+    game=$!
+    wait_for_window && return 0
+    kill -0 "$game" 2>/dev/null && return 1
+    wait "$game" 2>/dev/null || true
+    grep -q "no display" "$log" || return 1
+    echo "  the game found no display; started again"
   done
   return 1
 }

@@ -21,16 +21,11 @@ for signal in HUP TERM INT; do
     run=$work/$signal-$where
     mkdir -p "$run"
     cp "$data"/*.bmp "$data"/*.wav "$run"/
-    (cd "$run" && LD_PRELOAD=$preload exec "$exe") >"$run/game.log" 2>&1 &
-    game=$!
-    window=""
-    for _ in $(seq 300); do
-      window=$(xdotool search --pid "$game" --name '^Vortrel$' 2>/dev/null | head -1 || true)
-      [ -n "$window" ] && break
-      sleep 0.1
-    done
+    cd "$run"
+    start_game "$run/game.log" env LD_PRELOAD="$preload" "$exe" || true
+    cd "$work"
     if [ -z "$window" ]; then
-      echo "SIG$signal on the $where: no window in 30 s"
+      echo "SIG$signal on the $where: no window: $(cat "$run/game.log")"
       failures=$((failures + 1))
       kill -KILL "$game" 2>/dev/null || true
       continue

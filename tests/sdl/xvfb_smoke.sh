@@ -17,10 +17,8 @@ start_xvfb 1024x768 "$work/xvfb.log" || { echo "no X server: $(cat "$work/xvfb.l
 preload=$(asan_preload "$exe")
 
 cd "$work"
-LD_PRELOAD=$preload SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$exe" >"$work/game.log" 2>&1 &
-game=$!
-
-wait_for_window || { echo "no window titled Vortrel"; cat "$work/game.log"; exit 1; }
+start_game "$work/game.log" env LD_PRELOAD="$preload" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$exe" ||
+  { echo "no window titled Vortrel"; cat "$work/game.log"; exit 1; }
 
 # The title picture is on screen: the middle of the screen is not all black.
 # Start-up may take a while on a loaded machine (the sanitizer build): up to 20 s.

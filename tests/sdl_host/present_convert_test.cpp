@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/sdl/sdl_present.h"
+#include "platform/present_convert.h"
 
 namespace {
 

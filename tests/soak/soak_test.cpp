@@ -48,6 +48,7 @@
 #include "game/state_digest.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
+#include "tests/support/data_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SOAK_ASAN 1
@@ -630,33 +631,6 @@ void On_Present(int, void* context) {
 }
 
 // A temporary working folder holding a copy of the generated data.
-struct DataCopy {
-  std::string path, previous;
-  bool ok = false;
-  DataCopy() {
-    previous = fs::current_path().string();
-    std::string pattern = (fs::temp_directory_path() / "vortrel-soak-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!mkdtemp(name.data())) return;
-    path = name.data();
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(VORTREL_DATA_DIR, ec)) {
-      const std::string file = entry.path().filename().string();
-      if (file.rfind("hscores.dat", 0) == 0) continue;  // a played build's own scores
-      fs::copy_file(entry.path(), fs::path(path) / file, ec);
-      if (ec) return;
-    }
-    fs::current_path(path, ec);
-    ok = !ec;
-  }
-  ~DataCopy() {
-    std::error_code ec;
-    fs::current_path(previous, ec);
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-};
-
 bool Data_Present() {
   std::error_code ec;
   return fs::exists(fs::path(VORTREL_DATA_DIR) / "corvane.bmp", ec) &&
@@ -667,7 +641,7 @@ bool Data_Present() {
 
 TEST(Soak, RandomGamesAtEverySkill) {
   if (!Data_Present()) GTEST_SKIP() << "generated data missing in " VORTREL_DATA_DIR;
-  DataCopy data;
+  support::DataFolder data(support::DataFolder::COPY);
   ASSERT_TRUE(data.ok) << "cannot copy the data into a temporary folder";
 
   static Player player;  // large; lives beside the program's globals

@@ -1,6 +1,6 @@
 // The 8-bit to ARGB conversion of every presented frame: one table look-up
 // per pixel, row by row, eight pixels at a time.
-#include "platform/sdl/sdl_present.h"
+#include "platform/present_convert.h"
 
 #include <cstring>
 
