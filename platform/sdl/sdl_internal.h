@@ -24,6 +24,16 @@ void Sdl_Window_Resized(int width, int height);
 void Sdl_Window_Toggle_Full_Screen();
 int Sdl_Window_Minimized();
 
+// ---- sdl_x11.cpp ------------------------------------------------------------
+// Nonzero when the window is on an X server where no window manager grants
+// full screen (none runs, or it predates the request).
+int Sdl_X11_Screen_Unmanaged(SDL_Window* window);
+// Makes an unmapped window one that no window manager sees (override-
+// redirect), or a managed one again; takes effect when it is next shown.
+void Sdl_X11_Set_Unmanaged(SDL_Window* window, int unmanaged);
+// Raises the shown window and gives it the keyboard.
+void Sdl_X11_Take_Focus(SDL_Window* window);
+
 // ---- sdl_renderer.cpp -------------------------------------------------------
 // The renderer for the window, chosen for this kind of machine unless the
 // player names one with SDL's own hints; null when none can be made.

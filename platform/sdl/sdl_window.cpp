@@ -1,11 +1,12 @@
 // The SDL host's window. Full screen covers the whole display whatever
 // manages the windows: the window is created at the display's real size and
-// position before full screen is asked for, so a bare X server (no window
-// manager to grant the request) shows it whole too. Alt+Enter gives a
-// resizable window that fits the desktop and the mode (or keeps the size the
-// player gave it), and back. The cursor
-// is hidden in full screen when the game asks; a window shows it, so the
-// player can move and resize it.
+// position before full screen is asked for, and where no window manager
+// grants full screen (a bare X server, or an old manager that would keep its
+// title bar on the picture) the window is taken out of management while it
+// is full screen. Alt+Enter gives a resizable, managed window that fits the
+// desktop and the mode (or keeps the size the player gave it), and back. The
+// cursor is hidden in full screen when the game asks; a window shows it, so
+// the player can move and resize it.
 #include <cstdio>
 
 #include "platform/host.h"
@@ -21,8 +22,9 @@ struct Window_State {
   int mode_width, mode_height;
   int own_width, own_height;        // the player's size as a window; 0 x 0: fitted to the mode
   int fitted_width, fitted_height;  // the last size fitted to the mode
+  int unmanaged;                    // full screen with no window manager's part in it
 };
-Window_State w{nullptr, 1, 1, 1024, 768, 0, 0, 0, 0};
+Window_State w{nullptr, 1, 1, 1024, 768, 0, 0, 0, 0, 0};
 
 SDL_Rect Display_Bounds() {
   const int display = w.window ? SDL_GetWindowDisplayIndex(w.window) : 0;
@@ -53,6 +55,39 @@ void Place_Window() {
   SDL_SetWindowPosition(w.window, place.x, place.y);
 }
 
+// Full screen over the display. Where no manager grants the request, the
+// window is hidden while it leaves management (a manager lets go of a
+// window only when it is withdrawn) and shown again over the display.
+void Cover_Display() {
+  const int unmanaged = Sdl_X11_Screen_Unmanaged(w.window);
+  const int shown = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_SHOWN) != 0;
+  if (unmanaged != w.unmanaged) {
+    if (shown) SDL_HideWindow(w.window);
+    Sdl_X11_Set_Unmanaged(w.window, unmanaged);
+    w.unmanaged = unmanaged;
+  }
+  const SDL_Rect bounds = Display_Bounds();
+  SDL_SetWindowBordered(w.window, SDL_FALSE);
+  SDL_SetWindowPosition(w.window, bounds.x, bounds.y);
+  SDL_SetWindowSize(w.window, bounds.w, bounds.h);
+  SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowWindow(w.window);
+  if (w.unmanaged) Sdl_X11_Take_Focus(w.window);
+}
+
+// A window the manager (if any) frames, placed for the mode.
+void Leave_Full_Screen() {
+  if (w.unmanaged) {
+    SDL_HideWindow(w.window);
+    Sdl_X11_Set_Unmanaged(w.window, 0);
+    w.unmanaged = 0;
+  }
+  SDL_SetWindowFullscreen(w.window, 0);
+  SDL_SetWindowBordered(w.window, SDL_TRUE);
+  Place_Window();
+  SDL_ShowWindow(w.window);
+}
+
 void Apply_Cursor() {
   SDL_ShowCursor(w.cursor_wanted || !w.full_screen ? SDL_ENABLE : SDL_DISABLE);
 }
@@ -63,15 +98,20 @@ SDL_Window* Sdl_Window_Open(const char* title, int mode_width, int mode_height) 
   w.mode_width = mode_width;
   w.mode_height = mode_height;
   const SDL_Rect place = w.full_screen ? Display_Bounds() : Window_Place();
-  const Uint32 full_screen = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
-  w.window =
-      SDL_CreateWindow(title, place.x, place.y, place.w, place.h,
-                       (w.full_screen ? full_screen : 0) | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Hidden until it is known whether a manager will see it.
+  w.window = SDL_CreateWindow(title, place.x, place.y, place.w, place.h,
+                              (w.full_screen ? SDL_WINDOW_BORDERLESS : 0) | SDL_WINDOW_HIDDEN |
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w.window) {
     std::fprintf(stderr, "Vortrel: cannot open the window: %s\n", SDL_GetError());
     return nullptr;
   }
+  w.unmanaged = 0;
   SDL_SetWindowMinimumSize(w.window, 160, 120);
+  if (w.full_screen)
+    Cover_Display();
+  else
+    SDL_ShowWindow(w.window);
   Apply_Cursor();
   return w.window;
 }
@@ -97,19 +137,12 @@ void Sdl_Window_Resized(int width, int height) {
 void Sdl_Window_Toggle_Full_Screen() {
   if (!w.window) return;
   w.full_screen = !w.full_screen;
-  if (w.full_screen) {
-    // Cover the display first: without a window manager the request alone
-    // changes nothing on the screen.
-    const SDL_Rect bounds = Display_Bounds();
-    SDL_SetWindowBordered(w.window, SDL_FALSE);
-    SDL_SetWindowPosition(w.window, bounds.x, bounds.y);
-    SDL_SetWindowSize(w.window, bounds.w, bounds.h);
-    SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  } else {
-    SDL_SetWindowFullscreen(w.window, 0);
-    SDL_SetWindowBordered(w.window, SDL_TRUE);
-    Place_Window();
-  }
+  // The display is covered first: without a manager to grant it, the
+  // full-screen request alone changes nothing on the screen.
+  if (w.full_screen)
+    Cover_Display();
+  else
+    Leave_Full_Screen();
   Apply_Cursor();
 }
 

@@ -6,7 +6,7 @@
 # bar at the top middle and the radar frame at the bottom right. With
 # "modes", also each of F6..F10 in full screen, Alt+Enter into a window (and a
 # mode change there) and back.
-#   xvfb_display.sh <vortrel executable> <data folder> <W>x<H> <none|openbox|twm> [modes]
+#   xvfb_display.sh <vortrel executable> <data folder> <W>x<H> <none|openbox|twm|openbox-gone> [modes]
 set -euo pipefail
 exe=$(realpath "$1")
 data=$(realpath "$2")
@@ -44,11 +44,27 @@ fail() {
 
 source "$(dirname "$0")/xvfb_server.sh"
 start_xvfb "$size" "$work/xvfb.log" || fail "no X server: $(cat "$work/xvfb.log")"
-if [ "$manager" != none ]; then
-  "$manager" >"$work/wm.log" 2>&1 &
-  wm=$!
-  sleep 0.5
-fi
+case $manager in
+  none) ;;
+  openbox-gone)
+    # A window manager that died without a word: its check window is gone,
+    # its notes on the root stay and name it.
+    openbox >"$work/wm.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 50); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.1
+    done
+    kill -9 "$wm"
+    wait "$wm" 2>/dev/null || true
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox left nothing on the root"
+    ;;
+  *)
+    "$manager" >"$work/wm.log" 2>&1 &
+    wm=$!
+    sleep 0.5
+    ;;
+esac
 
 cd "$work"
 start_game "$work/game.log" env SDL_AUDIODRIVER=dummy "$exe" || true

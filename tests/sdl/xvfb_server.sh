@@ -3,11 +3,13 @@
 # start_xvfb WIDTHxHEIGHT LOG: starts Xvfb on a display number that the
 # server picks itself (-displayfd), so two runs on one machine never meet on
 # one display; waits until it answers, exports DISPLAY and sets `xserver` to
-# its process id. Returns 1 when no server came up within 20 s.
+# its process id. Returns 1 when no server came up within 20 s. The server
+# keeps its state when its last client leaves (as a desktop's server does),
+# so what a client left on the root stays there.
 start_xvfb() {
   local size=$1 log=$2 numberfile number=""
   numberfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$numberfile" >"$log" 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 "${size}x24" -nolisten tcp 3>"$numberfile" >"$log" 2>&1 &
   xserver=$!
   for _ in $(seq 200); do
     number=$(tr -dc 0-9 <"$numberfile")

@@ -1,0 +1,124 @@
+// What the SDL host asks of an X server directly. A full-screen request is
+// a message to the window manager; with none running, or one that predates
+// the request (it keeps its title bar and frame on the window), nobody
+// grants it. Such a screen is the game's to take: the window is made
+// override-redirect, so no manager touches it, and it covers the display
+// at the size and place it asks for. Elsewhere (another video driver, an X
+// server with a manager that honours the request) nothing here acts.
+#include "platform/sdl/sdl_internal.h"
+
+#if defined(VORTREL_WITH_X11)
+#include <SDL_syswm.h>
+#endif
+
+#include <cstring>
+
+#if defined(VORTREL_WITH_X11) && defined(SDL_VIDEO_DRIVER_X11)
+
+namespace {
+
+struct X11_Window {
+  Display* display;
+  Window window;
+};
+
+X11_Window X11_Of(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {nullptr, 0};
+  return {info.info.x11.display, info.info.x11.window};
+}
+
+// A window manager that has gone can leave its check window's id behind on
+// the root; reading a property of that id must not end the program.
+int x11_failed;
+int Note_X11_Error(Display*, XErrorEvent*) {
+  x11_failed = 1;
+  return 0;
+}
+
+// The window property's items, up to `room`, or -1 when it is missing, of
+// another type, or the window is gone.
+long Read_Property(Display* display, Window window, Atom property, Atom type, unsigned long* items, long room) {
+  Atom actual_type = 0;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(display, window, property, 0, room, False, type, &actual_type, &format,
+                                        &count, &left, &data);
+  long read = -1;
+  if (status == Success && !x11_failed && actual_type == type && format == 32 && data) {
+    // Format 32 comes back as an array of long, whatever the server's size.
+    const long* values = reinterpret_cast<const long*>(data);
+    for (unsigned long i = 0; i < count; ++i) items[i] = static_cast<unsigned long>(values[i]);
+    read = static_cast<long>(count);
+  }
+  if (data) XFree(data);
+  return read;
+}
+
+// Nonzero when a running window manager says it honours full-screen
+// requests: a live check window on the root, naming itself, and the
+// full-screen state among what the root says is supported.
+int Manager_Honours_Full_Screen(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+  const Atom full_screen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+
+  XSync(display, False);
+  x11_failed = 0;
+  int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(Note_X11_Error);
+  unsigned long manager = 0, itself = 0;
+  int honours = Read_Property(display, root, check, XA_WINDOW, &manager, 1) == 1 &&
+                Read_Property(display, manager, check, XA_WINDOW, &itself, 1) == 1 && itself == manager;
+  if (honours) {
+    unsigned long atoms[1024];
+    const long count = Read_Property(display, root, supported, XA_ATOM, atoms, 1024);
+    honours = 0;
+    for (long i = 0; i < count; ++i)
+      if (atoms[i] == full_screen) honours = 1;
+  }
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return honours && !x11_failed;
+}
+
+}  // namespace
+
+int Sdl_X11_Screen_Unmanaged(SDL_Window* window) {
+  const X11_Window x = X11_Of(window);
+  return x.display && !Manager_Honours_Full_Screen(x.display);
+}
+
+void Sdl_X11_Set_Unmanaged(SDL_Window* window, int unmanaged) {
+  const X11_Window x = X11_Of(window);
+  if (!x.display) return;
+  XSetWindowAttributes attributes;
+  std::memset(&attributes, 0, sizeof attributes);
+  attributes.override_redirect = unmanaged ? True : False;
+  XChangeWindowAttributes(x.display, x.window, CWOverrideRedirect, &attributes);
+  XFlush(x.display);
+}
+
+void Sdl_X11_Take_Focus(SDL_Window* window) {
+  const X11_Window x = X11_Of(window);
+  if (!x.display) return;
+  // Nobody hands the keyboard to a window no manager sees; a window not yet
+  // viewable would refuse it, so that error is ignored.
+  XSync(x.display, False);
+  x11_failed = 0;
+  int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(Note_X11_Error);
+  XRaiseWindow(x.display, x.window);
+  XSetInputFocus(x.display, x.window, RevertToPointerRoot, CurrentTime);
+  XSync(x.display, False);
+  XSetErrorHandler(previous);
+}
+
+#else  // no X11: no screen is unmanaged
+
+int Sdl_X11_Screen_Unmanaged(SDL_Window*) { return 0; }
+void Sdl_X11_Set_Unmanaged(SDL_Window*, int) {}
+void Sdl_X11_Take_Focus(SDL_Window*) {}
+
+#endif
