@@ -220,3 +220,7 @@ void Win_Sleep_Seconds(unsigned seconds) {
 void Win_Sleep_Ms(uint32_t ms) {
   Host_Sleep_Ms(ms);
 }
+
+void Win_Sleep_Until_Tick(uint32_t tick) {
+  Host_Sleep_Until_Tick(tick);
+}

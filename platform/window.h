@@ -106,6 +106,12 @@ void Win_Sleep_Seconds(unsigned seconds);
 // more); 0 only gives the processor away for a moment. The headless host
 // advances its clock by `ms` and returns at once.
 void Win_Sleep_Ms(uint32_t ms);
+// Blocks through the host until the tick count reads `tick` (up to 2^31 ms
+// ahead; one reached or passed gives the processor away for a moment only).
+// It can return up to a millisecond early on a host whose sleep is that
+// coarse, never late by more than the machine's own delay in waking. The
+// headless host advances its clock to `tick` and returns at once.
+void Win_Sleep_Until_Tick(uint32_t tick);
 
 // ---- Text on device contexts -------------------------------------------
 // A device context draws on an 8-bit surface with the stand-in's own bitmap

@@ -17,12 +17,14 @@ uint32_t Wait_Clock(uint32_t count) {
   // Unsigned differences: a wrap of the counter between start and now still
   // reads as the time that passed.
   const uint32_t passed = Get_Clock() - start_clock_count;
-  // A reading places the deadline only to within a millisecond, so the sleep
-  // stops one short and the tick is watched for the rest; sleeping past the
-  // deadline would stretch the frame. A frame that ran late still sleeps for
-  // 0 ms: a host that hands control to its own event loop in its sleep gets
-  // it at every frame.
-  Win_Sleep_Ms(passed < count ? count - passed - 1 : 0);
+  // The host sleeps to the very tick of the deadline (one whose sleep is
+  // coarser stops short, and the tick is watched for the rest). A frame that
+  // ran late still gives the processor away for a moment: a host that hands
+  // control to its own event loop in its sleep gets it at every frame.
+  if (passed < count)
+    Win_Sleep_Until_Tick(start_clock_count + count);
+  else
+    Win_Sleep_Ms(0);
   while (Get_Clock() - start_clock_count < count) {
   }
   return Get_Clock();

@@ -1,7 +1,7 @@
 // The millisecond frame clock: mark the start of a frame, then wait until a
 // duration has passed, in unsigned 32-bit arithmetic across the tick
-// counter's wrap. The wait sleeps, so a waiting game leaves the processor
-// to others; only its last millisecond is spent watching the tick.
+// counter's wrap. The wait sleeps to the deadline, so a waiting game leaves
+// the processor to others.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,8 @@ uint32_t Get_Clock();
 // Stores the current tick count and returns it.
 uint32_t Start_Clock();
 // Waits until `count` ms have passed since Start_Clock and returns a fresh
-// reading. Sleeps (through the window system's sleep) until the last
-// millisecond before the deadline, then reads the tick until it is reached;
-// it sleeps once even when the time has already passed (for 0 ms). The frame
-// loop waits 30 ms per frame.
+// reading. Sleeps (through the window system) until the deadline's tick,
+// then reads the tick until it is reached (at once, unless the host woke
+// early); it sleeps once even when the time has already passed (for 0 ms).
+// The frame loop waits 30 ms per frame.
 uint32_t Wait_Clock(uint32_t count);

@@ -135,6 +135,11 @@ void Host_Sleep_Ms(uint32_t ms) {
   h.slept_ms += ms;
 }
 
+void Host_Sleep_Until_Tick(uint32_t tick) {
+  const int32_t ahead = static_cast<int32_t>(tick - h.ticks);
+  if (ahead > 0) Host_Sleep_Ms(static_cast<uint32_t>(ahead));
+}
+
 void Host_Wait_Vertical_Blank() {
   h.ticks += 16;
 }

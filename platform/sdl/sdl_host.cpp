@@ -20,6 +20,32 @@ double refresh_period = 1.0 / 60.0;
 double counter_frequency = 1.0;
 uint64_t refresh_origin;
 
+// The tick: milliseconds on SDL's performance counter since the first
+// reading, so the host knows the very moment each tick begins and a sleep
+// can end on it.
+struct Tick_Clock {
+  uint64_t origin, frequency;
+};
+Tick_Clock Tick_Clock_Started() {
+  static const Tick_Clock clock{SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency()};
+  return clock;
+}
+// The counter now, read after the origin (the first reading sets it).
+uint64_t Counter_Now() {
+  Tick_Clock_Started();
+  return SDL_GetPerformanceCounter();
+}
+uint64_t Ticks_Since_Origin(uint64_t counter) {
+  const Tick_Clock c = Tick_Clock_Started();
+  const uint64_t elapsed = counter - c.origin;
+  return elapsed / c.frequency * 1000 + elapsed % c.frequency * 1000 / c.frequency;
+}
+// The counter's value where tick `ticks` (counted from the origin) begins.
+uint64_t Counter_At_Tick(uint64_t ticks) {
+  const Tick_Clock c = Tick_Clock_Started();
+  return c.origin + ticks / 1000 * c.frequency + (ticks % 1000 * c.frequency + 999) / 1000;
+}
+
 }  // namespace
 
 int Sdl_Start_Video() {
@@ -131,11 +157,29 @@ void Host_Pump_Events() {
 }
 
 uint32_t Host_Ticks() {
-  return SDL_GetTicks();
+  return static_cast<uint32_t>(Ticks_Since_Origin(Counter_Now()));
 }
 
 void Host_Sleep_Ms(uint32_t ms) {
   SDL_Delay(ms);
+}
+
+// A sleep in nanoseconds to the moment the tick begins (it wakes late by
+// tens of microseconds, never early), so a frame's wait watches the tick for
+// next to nothing.
+void Host_Sleep_Until_Tick(uint32_t tick) {
+  const uint64_t now = Counter_Now();
+  const uint64_t ticks = Ticks_Since_Origin(now);
+  const int32_t ahead = static_cast<int32_t>(tick - static_cast<uint32_t>(ticks));
+  if (ahead <= 0) {
+    SDL_Delay(0);
+    return;
+  }
+  const uint64_t target = Counter_At_Tick(ticks + static_cast<uint64_t>(ahead));
+  const double seconds = static_cast<double>(target - now) / static_cast<double>(Tick_Clock_Started().frequency);
+  std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<int64_t>(seconds * 1e9)));
+  while (SDL_GetPerformanceCounter() < target) {
+  }
 }
 
 // Sleeps to the next refresh boundary; the counter is watched only for what

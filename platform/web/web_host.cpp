@@ -115,6 +115,13 @@ void Host_Sleep_Ms(uint32_t ms) {
   Web_Sleep(ms);
 }
 
+// A browser's timers fire late by a millisecond or more, so the sleep ends
+// one short and the caller watches the tick (yielding) for the rest.
+void Host_Sleep_Until_Tick(uint32_t tick) {
+  const int32_t ahead = static_cast<int32_t>(tick - Host_Ticks());
+  Host_Sleep_Ms(ahead > 1 ? static_cast<uint32_t>(ahead - 1) : 0);
+}
+
 // The browser's next animation frame: the display's refresh.
 void Host_Wait_Vertical_Blank() {
   reads_since_yield = 0;

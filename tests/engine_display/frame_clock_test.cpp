@@ -23,15 +23,16 @@ struct WaitCase {
   uint32_t start;  // tick at Start_Clock
   uint32_t now;    // tick when the wait begins
   uint32_t count;
-  uint32_t slept;  // ms the wait sleeps: all but the last before the deadline
+  uint32_t slept;  // ms the wait sleeps: to the deadline from the tick after its reading
 };
 
 class WaitClockTest : public ::testing::TestWithParam<WaitCase> {};
 
 // Three readings (where it stands, the one that finds the deadline reached,
-// the one it returns) and one sleep that stops a millisecond short, so a
-// frame costs the host one sleep and almost no watching of the tick.
-TEST_P(WaitClockTest, SleepsToTheLastMillisecondThenEndsAtTheDeadline) {
+// the one it returns) and one sleep to the deadline's tick, so a frame costs
+// the host one sleep and no watching of the tick. (Each reading moves the
+// virtual clock on a millisecond.)
+TEST_P(WaitClockTest, SleepsToTheDeadlineThenEndsThere) {
   const WaitCase& c = GetParam();
   Headless_Reset();
   Headless_Set_Ticks(c.start);
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaitClockTest,
                          ::testing::Values(WaitCase{"ZeroStillSleepsForNoTime", 100, 101, 0, 0},
                                            WaitCase{"WorkTookLonger", 1000, 1100, 30, 0},
                                            WaitCase{"LastMillisecondIsWatched", 1000, 1029, 30, 0},
-                                           // 1 ms has passed: sleep 28, the loop reads 1030.
+                                           // The reading finds 1001: sleep from 1002 to 1030.
                                            WaitCase{"WaitsOutTheRest", 1000, 1001, 30, 28},
                                            // 2^32 - 16 to 16 across the wrap is 32 ms.
                                            WaitCase{"WrapCountsAsElapsed", 0xFFFFFFF0u, 16, 30, 0},
