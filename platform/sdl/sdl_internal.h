@@ -9,10 +9,12 @@
 int Sdl_Start_Video();
 
 // ---- sdl_window.cpp ---------------------------------------------------------
-// Opens the window, full screen over the whole display unless the window
-// state says a window, for a picture of mode_width x mode_height; null (and a
-// line on standard error) when it cannot.
+// Opens the window, hidden, for a picture of mode_width x mode_height; null
+// (and a line on standard error) when it cannot.
 SDL_Window* Sdl_Window_Open(const char* title, int mode_width, int mode_height);
+// Shows it: full screen over the whole display unless the window state says
+// a window. Called once its renderer is made.
+void Sdl_Window_Show();
 void Sdl_Window_Close();
 // The picture is now mode_width x mode_height: a window (not full screen) is
 // fitted to it again.

@@ -8,7 +8,10 @@
 // stays. A machine with no graphics device at all is known without starting
 // OpenGL (which would leave its threads and memory behind). A player who
 // names a renderer (SDL_RENDER_DRIVER) or a framebuffer
-// (SDL_FRAMEBUFFER_ACCELERATION) gets that instead.
+// (SDL_FRAMEBUFFER_ACCELERATION) gets that instead. A screen without a
+// framebuffer SDL can draw into gets OpenGL after all. A renderer may
+// replace the window system's window (OpenGL needs one of its own), so it is
+// made while the window is still hidden.
 #include <unistd.h>
 
 #include <cstdio>
@@ -49,7 +52,12 @@ SDL_Renderer* Software_Renderer(SDL_Window* window) {
   // Straight into the window system's framebuffer, not through OpenGL;
   // yields to the player's own setting in the environment.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer) return renderer;
+  // Some screens have no framebuffer SDL can draw into (an X server at 30
+  // bits of colour, or 8): then whatever SDL can draw with there.
+  SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  return SDL_CreateRenderer(window, -1, 0);
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ int Sdl_Video_Open(const char* title) {
     v.window = nullptr;
     return 0;
   }
+  Sdl_Window_Show();
   Choose_Texture_Format();
   Redraw();
   return 1;

@@ -98,7 +98,8 @@ SDL_Window* Sdl_Window_Open(const char* title, int mode_width, int mode_height) 
   w.mode_width = mode_width;
   w.mode_height = mode_height;
   const SDL_Rect place = w.full_screen ? Display_Bounds() : Window_Place();
-  // Hidden until it is known whether a manager will see it.
+  // Hidden until its renderer is made (which may replace the window) and it
+  // is known whether a manager will see it.
   w.window = SDL_CreateWindow(title, place.x, place.y, place.w, place.h,
                               (w.full_screen ? SDL_WINDOW_BORDERLESS : 0) | SDL_WINDOW_HIDDEN |
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -108,12 +109,16 @@ SDL_Window* Sdl_Window_Open(const char* title, int mode_width, int mode_height) 
   }
   w.unmanaged = 0;
   SDL_SetWindowMinimumSize(w.window, 160, 120);
+  return w.window;
+}
+
+void Sdl_Window_Show() {
+  if (!w.window) return;
   if (w.full_screen)
     Cover_Display();
   else
     SDL_ShowWindow(w.window);
   Apply_Cursor();
-  return w.window;
 }
 
 void Sdl_Window_Close() {

@@ -6,15 +6,16 @@
 # bar at the top middle and the radar frame at the bottom right. With
 # "modes", also each of F6..F10 in full screen, Alt+Enter into a window (and a
 # mode change there) and back.
-#   xvfb_display.sh <vortrel executable> <data folder> <W>x<H> <none|openbox|twm|openbox-gone> [modes]
+# A screen of 30 bits of colour (<W>x<H>x30) has no framebuffer SDL draws
+# into: the game draws through OpenGL there, which replaces its first window.
+#   xvfb_display.sh <vortrel executable> <data folder> <W>x<H>[x<depth>] <none|openbox|twm|openbox-gone> [modes]
 set -euo pipefail
 exe=$(realpath "$1")
 data=$(realpath "$2")
 size=$3
 manager=$4
 modes=${5:-}
-screen_w=${size%x*}
-screen_h=${size#*x}
+IFS=x read -r screen_w screen_h _ <<<"$size"
 work=$(mktemp -d)
 # The game ends on a signal after a frame or two; one that does not is killed.
 cleanup() {
@@ -67,7 +68,8 @@ case $manager in
 esac
 
 cd "$work"
-start_game "$work/game.log" env SDL_AUDIODRIVER=dummy "$exe" || true
+preload=$(asan_preload "$exe")  # a 30-bit screen draws through OpenGL
+start_game "$work/game.log" env LD_PRELOAD="$preload" SDL_AUDIODRIVER=dummy "$exe" || true
 if [ -z "$window" ]; then
   kill -0 "$game" 2>/dev/null || wait "$game" || fail "the game ended with status $?: $(cat "$work/game.log")"
   fail "no window titled Vortrel: $(xwininfo -root -tree | grep -c '"') named windows; $(cat "$work/game.log")"

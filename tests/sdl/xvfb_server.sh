@@ -1,6 +1,7 @@
 # Sourced by the scripts that run the real build under a virtual X server.
 
-# start_xvfb WIDTHxHEIGHT LOG: starts Xvfb on a display number that the
+# start_xvfb WIDTHxHEIGHT[xDEPTH] LOG: starts Xvfb (24 bits of colour unless
+# told) on a display number that the
 # server picks itself (-displayfd), so two runs on one machine never meet on
 # one display; waits until it answers, exports DISPLAY and sets `xserver` to
 # its process id. Returns 1 when no server came up within 20 s. The server
@@ -8,8 +9,9 @@
 # so what a client left on the root stays there.
 start_xvfb() {
   local size=$1 log=$2 numberfile number=""
+  [[ $size == *x*x* ]] || size=${size}x24
   numberfile=$(mktemp)
-  Xvfb -displayfd 3 -noreset -screen 0 "${size}x24" -nolisten tcp 3>"$numberfile" >"$log" 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 "$size" -nolisten tcp 3>"$numberfile" >"$log" 2>&1 &
   xserver=$!
   for _ in $(seq 200); do
     number=$(tr -dc 0-9 <"$numberfile")
