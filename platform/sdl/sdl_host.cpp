@@ -107,6 +107,7 @@ void Host_Desktop_Size(int* width, int* height) {
 
 void Host_Pump_Events() {
   if (!video_started) return;
+  Sdl_Window_Follow_Display();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {

@@ -25,6 +25,10 @@ void Sdl_Window_Resized(int width, int height);
 // Alt+Enter: full screen over the display, or a window fitted to the mode.
 void Sdl_Window_Toggle_Full_Screen();
 int Sdl_Window_Minimized();
+// Called at every event pump: a full-screen window that no manager fits
+// follows its monitor's size and place when they change, and takes back
+// the keyboard when nobody holds it (looked at twice a second).
+void Sdl_Window_Follow_Display();
 
 // ---- sdl_x11.cpp ------------------------------------------------------------
 // Nonzero when the window is on an X server where no window manager grants
@@ -35,6 +39,18 @@ int Sdl_X11_Screen_Unmanaged(SDL_Window* window);
 void Sdl_X11_Set_Unmanaged(SDL_Window* window, int unmanaged);
 // Raises the shown window and gives it the keyboard.
 void Sdl_X11_Take_Focus(SDL_Window* window);
+// The monitor the window is on (the one holding its centre, else the
+// primary) as the X server has it now; 0 when it cannot be asked.
+int Sdl_X11_Monitor_Bounds(SDL_Window* window, SDL_Rect* bounds);
+// Where the window is on the X server now, in root coordinates (SDL's own
+// record can miss a move made by somebody else); 0 when it cannot be asked.
+int Sdl_X11_Window_Bounds(SDL_Window* window, SDL_Rect* bounds);
+// Nonzero when no window holds the keyboard (it follows the pointer, or
+// goes nowhere).
+int Sdl_X11_Focus_Unclaimed(SDL_Window* window);
+// Moves and sizes the window on the X server itself: SDL keeps a full-screen
+// window where it is, and hears of the change from the server.
+void Sdl_X11_Move_Resize(SDL_Window* window, const SDL_Rect& bounds);
 
 // ---- sdl_renderer.cpp -------------------------------------------------------
 // The renderer for the window, chosen for this kind of machine unless the

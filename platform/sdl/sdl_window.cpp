@@ -26,9 +26,12 @@ struct Window_State {
 };
 Window_State w{nullptr, 1, 1, 1024, 768, 0, 0, 0, 0, 0};
 
+// The window's display as it is now: the X server's monitor where it can be
+// asked (SDL keeps the sizes it found at start), else SDL's.
 SDL_Rect Display_Bounds() {
-  const int display = w.window ? SDL_GetWindowDisplayIndex(w.window) : 0;
   SDL_Rect bounds{0, 0, 1024, 768};
+  if (w.window && Sdl_X11_Monitor_Bounds(w.window, &bounds)) return bounds;
+  const int display = w.window ? SDL_GetWindowDisplayIndex(w.window) : 0;
   if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) bounds = SDL_Rect{0, 0, 1024, 768};
   return bounds;
 }
@@ -149,6 +152,24 @@ void Sdl_Window_Toggle_Full_Screen() {
   else
     Leave_Full_Screen();
   Apply_Cursor();
+}
+
+void Sdl_Window_Follow_Display() {
+  if (!w.window || !w.unmanaged || !w.full_screen) return;
+  static Uint64 last_look;
+  const Uint64 now = SDL_GetTicks64();
+  if (now - last_look < 500) return;
+  last_look = now;
+  const SDL_Rect bounds = Display_Bounds();
+  SDL_Rect at{};
+  if (!Sdl_X11_Window_Bounds(w.window, &at)) return;
+  if (bounds.x != at.x || bounds.y != at.y || bounds.w != at.w || bounds.h != at.h)
+    Sdl_X11_Move_Resize(w.window, bounds);
+  // A manager that let go of the window late (it unmaps and maps it again)
+  // leaves the keyboard to nobody; the game would wait, paused, for it.
+  if (!(SDL_GetWindowFlags(w.window) & (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MINIMIZED)) &&
+      Sdl_X11_Focus_Unclaimed(w.window))
+    Sdl_X11_Take_Focus(w.window);
 }
 
 int Sdl_Window_Minimized() {

@@ -3,12 +3,15 @@
 // the request (it keeps its title bar and frame on the window), nobody
 // grants it. Such a screen is the game's to take: the window is made
 // override-redirect, so no manager touches it, and it covers the display
-// at the size and place it asks for. Elsewhere (another video driver, an X
+// at the size and place it asks for. Nor does anybody then fit it to a
+// desktop whose size changes, and SDL keeps the sizes it found at start, so
+// the monitors are asked for here. Elsewhere (another video driver, an X
 // server with a manager that honours the request) nothing here acts.
 #include "platform/sdl/sdl_internal.h"
 
 #if defined(VORTREL_WITH_X11)
 #include <SDL_syswm.h>
+#include <X11/extensions/Xrandr.h>
 #endif
 
 #include <cstring>
@@ -84,6 +87,15 @@ int Manager_Honours_Full_Screen(Display* display) {
   return honours && !x11_failed;
 }
 
+// Nonzero when the window sits on the root, not inside a manager's frame.
+int On_Root(Display* display, Window window) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 1;
+  if (children) XFree(children);
+  return parent == root;
+}
+
 }  // namespace
 
 int Sdl_X11_Screen_Unmanaged(SDL_Window* window) {
@@ -94,6 +106,11 @@ int Sdl_X11_Screen_Unmanaged(SDL_Window* window) {
 void Sdl_X11_Set_Unmanaged(SDL_Window* window, int unmanaged) {
   const X11_Window x = X11_Of(window);
   if (!x.display) return;
+  // A manager lets go of a withdrawn window in its own time, putting it back
+  // on the root where its frame was; done after the window is shown again,
+  // that would move it off the display. So its letting go is awaited (up to
+  // half a second).
+  for (int wait = 0; unmanaged && wait < 250 && !On_Root(x.display, x.window); ++wait) SDL_Delay(2);
   XSetWindowAttributes attributes;
   std::memset(&attributes, 0, sizeof attributes);
   attributes.override_redirect = unmanaged ? True : False;
@@ -115,10 +132,72 @@ void Sdl_X11_Take_Focus(SDL_Window* window) {
   XSetErrorHandler(previous);
 }
 
+void Sdl_X11_Move_Resize(SDL_Window* window, const SDL_Rect& bounds) {
+  const X11_Window x = X11_Of(window);
+  if (!x.display || bounds.w <= 0 || bounds.h <= 0) return;
+  XMoveResizeWindow(x.display, x.window, bounds.x, bounds.y, static_cast<unsigned>(bounds.w),
+                    static_cast<unsigned>(bounds.h));
+  XFlush(x.display);
+}
+
+int Sdl_X11_Focus_Unclaimed(SDL_Window* window) {
+  const X11_Window x = X11_Of(window);
+  if (!x.display) return 0;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(x.display, &focus, &revert);
+  return focus == None || focus == PointerRoot;
+}
+
+int Sdl_X11_Window_Bounds(SDL_Window* window, SDL_Rect* bounds) {
+  const X11_Window x = X11_Of(window);
+  if (!x.display) return 0;
+  XWindowAttributes attributes;
+  Window child = 0;
+  int root_x = 0, root_y = 0;
+  if (!XGetWindowAttributes(x.display, x.window, &attributes) ||
+      !XTranslateCoordinates(x.display, x.window, attributes.root, 0, 0, &root_x, &root_y, &child))
+    return 0;
+  *bounds = SDL_Rect{root_x, root_y, attributes.width, attributes.height};
+  return 1;
+}
+
+int Sdl_X11_Monitor_Bounds(SDL_Window* window, SDL_Rect* bounds) {
+  const X11_Window x = X11_Of(window);
+  if (!x.display) return 0;
+  int event_base = 0, error_base = 0, count = 0;
+  if (!XRRQueryExtension(x.display, &event_base, &error_base)) return 0;
+  XRRMonitorInfo* monitors = XRRGetMonitors(x.display, DefaultRootWindow(x.display), True, &count);
+  if (!monitors) return 0;
+  // The window's own monitor: the one holding its centre, else the primary,
+  // else the first.
+  SDL_Rect at{};
+  if (!Sdl_X11_Window_Bounds(window, &at)) {
+    SDL_GetWindowPosition(window, &at.x, &at.y);
+    SDL_GetWindowSize(window, &at.w, &at.h);
+  }
+  const int centre_x = at.x + at.w / 2, centre_y = at.y + at.h / 2;
+  int chosen = -1;
+  for (int i = 0; i < count && chosen < 0; ++i) {
+    const XRRMonitorInfo& m = monitors[i];
+    if (centre_x >= m.x && centre_x < m.x + m.width && centre_y >= m.y && centre_y < m.y + m.height) chosen = i;
+  }
+  for (int i = 0; i < count && chosen < 0; ++i)
+    if (monitors[i].primary) chosen = i;
+  if (chosen < 0 && count > 0) chosen = 0;
+  if (chosen >= 0) *bounds = SDL_Rect{monitors[chosen].x, monitors[chosen].y, monitors[chosen].width, monitors[chosen].height};
+  XRRFreeMonitors(monitors);
+  return chosen >= 0 && bounds->w > 0 && bounds->h > 0;
+}
+
 #else  // no X11: no screen is unmanaged
 
 int Sdl_X11_Screen_Unmanaged(SDL_Window*) { return 0; }
 void Sdl_X11_Set_Unmanaged(SDL_Window*, int) {}
 void Sdl_X11_Take_Focus(SDL_Window*) {}
+void Sdl_X11_Move_Resize(SDL_Window*, const SDL_Rect&) {}
+int Sdl_X11_Monitor_Bounds(SDL_Window*, SDL_Rect*) { return 0; }
+int Sdl_X11_Window_Bounds(SDL_Window*, SDL_Rect*) { return 0; }
+int Sdl_X11_Focus_Unclaimed(SDL_Window*) { return 0; }
 
 #endif

@@ -5,16 +5,19 @@
 # and centred in the mode; in a game the ship is at the centre, the energy
 # bar at the top middle and the radar frame at the bottom right. With
 # "modes", also each of F6..F10 in full screen, Alt+Enter into a window (and a
-# mode change there) and back.
+# mode change there) and back. With "desktop-change", the desktop is set to
+# 1920 x 1080 and back while the title shows (the game's mode stays). With
+# "slow-manager", the window manager is stopped for a second while Alt+Enter
+# takes the window back to full screen, as a loaded machine may delay it.
 # A screen of 30 bits of colour (<W>x<H>x30) has no framebuffer SDL draws
 # into: the game draws through OpenGL there, which replaces its first window.
-#   xvfb_display.sh <vortrel executable> <data folder> <W>x<H>[x<depth>] <none|openbox|twm|openbox-gone> [modes]
+#   xvfb_display.sh <vortrel executable> <data folder> <W>x<H>[x<depth>] <none|openbox|twm|openbox-gone> [modes|desktop-change|slow-manager]
 set -euo pipefail
 exe=$(realpath "$1")
 data=$(realpath "$2")
 size=$3
 manager=$4
-modes=${5:-}
+extra=${5:-}
 IFS=x read -r screen_w screen_h _ <<<"$size"
 work=$(mktemp -d)
 # The game ends on a signal after a frame or two; one that does not is killed.
@@ -184,7 +187,7 @@ in_window_now() {
 
 echo "$size, window manager: $manager"
 full_screen title title_desktop
-if [ -n "$modes" ]; then
+if [ "$extra" = modes ]; then
   for m in 6:640x480 7:800x600 8:1024x768 9:1280x1024 10:1600x1200; do
     mode_w=${m#*:} mode_w=${mode_w%x*} mode_h=${m#*x}
     key "F${m%%:*}"
@@ -197,6 +200,26 @@ if [ -n "$modes" ]; then
   in_window title window_640x480
   key alt+Return
   full_screen title title_640x480_again
+fi
+if [ "$extra" = desktop-change ]; then
+  output=$(xrandr | awk '/ connected/ { print $1; exit }')
+  first_w=$screen_w first_h=$screen_h
+  xrandr --newmode 1920x1080_player 148.5 1920 2008 2052 2200 1080 1084 1089 1125
+  xrandr --addmode "$output" 1920x1080_player
+  xrandr --output "$output" --mode 1920x1080_player
+  screen_w=1920 screen_h=1080
+  full_screen title title_desktop_1920x1080
+  xrandr --output "$output" --mode "${first_w}x${first_h}"
+  screen_w=$first_w screen_h=$first_h
+  full_screen title title_desktop_again
+fi
+if [ "$extra" = slow-manager ]; then
+  key alt+Return
+  in_window title window_desktop
+  kill -STOP "$wm"
+  key alt+Return 1
+  kill -CONT "$wm"
+  full_screen title title_after_slow_manager
 fi
 key F2 0.6
 full_screen game "game_${mode_w}x${mode_h}"
