@@ -41,8 +41,13 @@ SDL_Rect Display_Bounds() {
 // room for a window manager's frame (a mode larger than that is shrunk).
 SDL_Rect Window_Place() {
   const int display = w.window ? SDL_GetWindowDisplayIndex(w.window) : 0;
-  SDL_Rect usable = Display_Bounds();
-  SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable);
+  const SDL_Rect bounds = Display_Bounds();
+  // SDL's free area lies within the display as SDL found it at start; the
+  // display as it is now bounds it too.
+  SDL_Rect usable = bounds;
+  if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0 ||
+      !SDL_IntersectRect(&usable, &bounds, &usable))
+    usable = bounds;
   const PICTURE_LAYOUT fit =
       Layout_Picture(usable.w - usable.w / 20, usable.h - usable.h / 20, w.mode_width, w.mode_height);
   w.fitted_width = fit.width > 0 ? fit.width : w.mode_width;

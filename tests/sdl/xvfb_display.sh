@@ -6,7 +6,8 @@
 # bar at the top middle and the radar frame at the bottom right. With
 # "modes", also each of F6..F10 in full screen, Alt+Enter into a window (and a
 # mode change there) and back. With "desktop-change", the desktop is set to
-# 1920 x 1080 and back while the title shows (the game's mode stays). With
+# 1920 x 1080 and back while the title shows (the game's mode stays; an
+# 800 x 600 window is fitted to the new desktop). With
 # "slow-manager", the window manager is stopped for a second while Alt+Enter
 # takes the window back to full screen, as a loaded machine may delay it.
 # A screen of 30 bits of colour (<W>x<H>x30) has no framebuffer SDL draws
@@ -209,9 +210,16 @@ if [ "$extra" = desktop-change ]; then
   xrandr --output "$output" --mode 1920x1080_player
   screen_w=1920 screen_h=1080
   full_screen title title_desktop_1920x1080
+  # 800 x 600 in a window fits the new desktop once only (x1).
+  key F7
+  mode_w=800 mode_h=600
+  key alt+Return
+  in_window title window_800x600_in_1920x1080
+  key alt+Return
+  full_screen title title_800x600_in_1920x1080
   xrandr --output "$output" --mode "${first_w}x${first_h}"
   screen_w=$first_w screen_h=$first_h
-  full_screen title title_desktop_again
+  full_screen title title_800x600_again
 fi
 if [ "$extra" = slow-manager ]; then
   key alt+Return
