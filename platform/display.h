@@ -143,7 +143,10 @@ void Surface_Get_Size(const SURFACE* surface, int* width, int* height, int* pitc
 // Changing the palette attached to the visible surface presents again.
 int Palette_Set_Entries(PALETTE_OBJ* palette, uint32_t flags, int first, int count,
                         const PALETTE_ENTRY* entries);
+// Copies entries first .. first + count - 1; DISPLAY_ERR_INVALID (nothing
+// copied) for a null argument or a range outside 0..255.
 int Palette_Get_Entries(PALETTE_OBJ* palette, uint32_t flags, int first, int count, PALETTE_ENTRY* entries);
+// Drops this reference; a surface it is attached to keeps its own.
 int Palette_Release(PALETTE_OBJ* palette);
 // Copies the region; blits through the clipper are limited to its rectangles.
 int Clipper_Set_Clip_List(CLIPPER* clipper, const REGION_DATA* region, uint32_t flags);

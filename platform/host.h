@@ -65,6 +65,7 @@ struct HOST_JOYSTICK_STATE {
   uint8_t buttons[4];  // nonzero while down
   uint8_t start;       // the Start (menu) button of a gamepad; 0 on other joysticks
 };
+// Joysticks the host can read now (0 when none is plugged in).
 int Host_Joystick_Count();
 // Product name of joystick `index` (0 is the first reported).
 void Host_Joystick_Name(int index, char* name, int capacity);

@@ -88,6 +88,7 @@ enum {
 struct INPUT_SYSTEM;
 struct INPUT_DEVICE;
 
+// A new input system in *out; INPUT_ERR_INVALID for a null `out` or version 0.
 int Input_Create(HINSTANCE_T instance, uint32_t version, INPUT_SYSTEM** out);
 // Calls back once per attached device of the type, first reported first,
 // until the callback returns DIENUM_STOP.

@@ -66,7 +66,11 @@ int Sound_Release(SOUND_DEVICE* device);
 // Gives one or two regions that together cover `bytes` from `offset`.
 int Buffer_Lock(SOUND_BUFFER* buffer, uint32_t offset, uint32_t bytes, void** region1, uint32_t* bytes1,
                 void** region2, uint32_t* bytes2, uint32_t flags);
+// Ends this buffer's lock (the bytes were written in place).
+// SOUND_ERR_INVALID, the lock kept, when the buffer holds no lock or the
+// regions are not inside its samples.
 int Buffer_Unlock(SOUND_BUFFER* buffer, void* region1, uint32_t bytes1, void* region2, uint32_t bytes2);
+// Byte offset to play from next; SOUND_ERR_INVALID (unchanged) past the end.
 int Buffer_Set_Current_Position(SOUND_BUFFER* buffer, uint32_t position);
 // Starts (or goes on) playing from the current position; DSBPLAY_LOOPING
 // repeats until stopped.

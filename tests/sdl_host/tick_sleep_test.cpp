@@ -21,10 +21,12 @@ TEST(SdlTickSleepTest, EndsOnTheTickItWasGivenNeverBefore) {
 }
 
 TEST(SdlTickSleepTest, ATickReachedOrBehindReturnsWithoutWaitingForTheWrap) {
-  // Taken as ahead, each would be a sleep of weeks (the test would time out);
-  // taken as passed, all of them together take a moment.
+  // Taken as ahead, each would be a sleep of days (the test would time out);
+  // taken as passed, all of them together take a moment. (A tick 2^31 ms
+  // behind or more reads as ahead, so the farthest one here stays well
+  // short of that, however long the machine keeps the test waiting.)
   const uint32_t now = Host_Ticks();
-  for (uint32_t behind : {0u, 1u, 1000u, 0x7FFFFFFFu}) Host_Sleep_Until_Tick(now - behind);
+  for (uint32_t behind : {0u, 1u, 1000u, 0x40000000u}) Host_Sleep_Until_Tick(now - behind);
   EXPECT_LT(Host_Ticks() - now, 1000u);
 }
 
