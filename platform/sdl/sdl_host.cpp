@@ -17,7 +17,6 @@ int video_tried;  // once: a failed start is not tried again
 // The vertical-blank wait: the display's refresh period (60 Hz when unknown)
 // and the moment refreshes are counted from.
 double refresh_period = 1.0 / 60.0;
-double counter_frequency = 1.0;
 uint64_t refresh_origin;
 
 // The tick: milliseconds on SDL's performance counter since the first
@@ -78,7 +77,6 @@ int Sdl_Start_Video() {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
     refresh_period = 1.0 / mode.refresh_rate;
-  counter_frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   refresh_origin = SDL_GetPerformanceCounter();
   video_started = 1;
   return 1;
@@ -190,7 +188,8 @@ void Host_Wait_Vertical_Blank() {
     SDL_Delay(16);
     return;
   }
-  auto seconds = [] { return (SDL_GetPerformanceCounter() - refresh_origin) / counter_frequency; };
+  const double frequency = static_cast<double>(Tick_Clock_Started().frequency);
+  auto seconds = [frequency] { return (SDL_GetPerformanceCounter() - refresh_origin) / frequency; };
   const double now = seconds();
   const double next = (static_cast<uint64_t>(now / refresh_period) + 1) * refresh_period;
   // Still screens wait here at every refresh: a microsecond sleep rather

@@ -45,6 +45,9 @@ int Sdl_X11_Monitor_Bounds(SDL_Window* window, SDL_Rect* bounds);
 // Where the window is on the X server now, in root coordinates (SDL's own
 // record can miss a move made by somebody else); 0 when it cannot be asked.
 int Sdl_X11_Window_Bounds(SDL_Window* window, SDL_Rect* bounds);
+// The size of the whole screen (all monitors) now; asking allocates nothing,
+// unlike asking for the monitors. 0 when it cannot be asked.
+int Sdl_X11_Root_Size(SDL_Window* window, int* width, int* height);
 // Nonzero when no window holds the keyboard (it follows the pointer, or
 // goes nowhere).
 int Sdl_X11_Focus_Unclaimed(SDL_Window* window);

@@ -165,11 +165,19 @@ void Sdl_Window_Follow_Display() {
   const Uint64 now = SDL_GetTicks64();
   if (now - last_look < 500) return;
   last_look = now;
-  const SDL_Rect bounds = Display_Bounds();
+  // The monitors are asked for (which allocates) only when the screen has
+  // changed size or the window is no longer where it was fitted.
+  static SDL_Rect fitted;
+  static int screen_width, screen_height;
   SDL_Rect at{};
-  if (!Sdl_X11_Window_Bounds(w.window, &at)) return;
-  if (bounds.x != at.x || bounds.y != at.y || bounds.w != at.w || bounds.h != at.h)
-    Sdl_X11_Move_Resize(w.window, bounds);
+  int width = 0, height = 0;
+  if (!Sdl_X11_Window_Bounds(w.window, &at) || !Sdl_X11_Root_Size(w.window, &width, &height)) return;
+  if (width != screen_width || height != screen_height || !SDL_RectEquals(&at, &fitted)) {
+    screen_width = width;
+    screen_height = height;
+    fitted = Display_Bounds();
+    if (!SDL_RectEquals(&at, &fitted)) Sdl_X11_Move_Resize(w.window, fitted);
+  }
   // A manager that let go of the window late (it unmaps and maps it again)
   // leaves the keyboard to nobody; the game would wait, paused, for it.
   if (!(SDL_GetWindowFlags(w.window) & (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MINIMIZED)) &&

@@ -149,6 +149,19 @@ int Sdl_X11_Focus_Unclaimed(SDL_Window* window) {
   return focus == None || focus == PointerRoot;
 }
 
+int Sdl_X11_Root_Size(SDL_Window* window, int* width, int* height) {
+  const X11_Window x = X11_Of(window);
+  if (!x.display) return 0;
+  Window root = 0;
+  int at_x = 0, at_y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  if (!XGetGeometry(x.display, DefaultRootWindow(x.display), &root, &at_x, &at_y, &w, &h, &border, &depth))
+    return 0;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return 1;
+}
+
 int Sdl_X11_Window_Bounds(SDL_Window* window, SDL_Rect* bounds) {
   const X11_Window x = X11_Of(window);
   if (!x.display) return 0;
@@ -198,6 +211,7 @@ void Sdl_X11_Take_Focus(SDL_Window*) {}
 void Sdl_X11_Move_Resize(SDL_Window*, const SDL_Rect&) {}
 int Sdl_X11_Monitor_Bounds(SDL_Window*, SDL_Rect*) { return 0; }
 int Sdl_X11_Window_Bounds(SDL_Window*, SDL_Rect*) { return 0; }
+int Sdl_X11_Root_Size(SDL_Window*, int*, int*) { return 0; }
 int Sdl_X11_Focus_Unclaimed(SDL_Window*) { return 0; }
 
 #endif

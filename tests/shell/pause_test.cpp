@@ -16,6 +16,7 @@
 #include "engine/sound/sound_effects.h"
 #include "game/game.h"
 #include "game/state.h"
+#include "game/state_digest.h"
 #include "platform/input.h"
 #include "platform/overlay.h"
 #include "tests/shell/shell_support.h"
@@ -29,47 +30,14 @@ bool Paused() {
   return Overlay_Banner_Lines() > 0;
 }
 
-// Every byte of the game's state that a frame can change.
+// Everything that decides the game (rocks, ship, shots, effects, progress
+// and timers), as the recorded games compare it. rand()'s sequence, the last
+// group, is left out: the test reseeds it and checks it on its own.
 std::string Game_State() {
-  std::string s;
-  auto add = [&](const void* p, size_t n) { s.append(static_cast<const char*>(p), n); };
-  add(bigrocks, sizeof bigrocks);
-  add(mediumrocks, sizeof mediumrocks);
-  add(smallrocks, sizeof smallrocks);
-  add(bullet, sizeof bullet);
-  add(bomb, sizeof bomb);
-  add(exhaust, sizeof exhaust);
-  add(bulletflash, sizeof bulletflash);
-  add(explode1, sizeof explode1);
-  add(explode2, sizeof explode2);
-  add(damage, sizeof damage);
-  add(stars, sizeof stars);
-  add(proxtime, sizeof proxtime);
-  add(&rockhp, sizeof rockhp);
-  add(&corvane, sizeof corvane);
-  add(&warp, sizeof warp);
-  add(&shield1, sizeof shield1);
-  add(&shield2, sizeof shield2);
-  const int numbers_of[] = {score,
-                            level,
-                            lives,
-                            playerdead,
-                            energy,
-                            bullettimer,
-                            bombtimer,
-                            numberofbullets,
-                            numberofbombs,
-                            numberofbigrocks,
-                            numberofmediumrocks,
-                            numberofsmallrocks,
-                            BulletflashQueueCounter,
-                            Explode1QueueCounter,
-                            Explode2QueueCounter,
-                            DamageQueueCounter,
-                            thrustsoundplaying,
-                            quit};
-  add(numbers_of, sizeof numbers_of);
-  return s;
+  static_assert(DIGEST_RANDOM == DIGEST_GROUPS - 1, "the random group comes last");
+  STATE_DIGEST_TYP digest;
+  Digest_State(&digest);
+  return std::string(reinterpret_cast<const char*>(digest.group), sizeof(uint64_t) * DIGEST_RANDOM);
 }
 
 // The program, with F2 (or `skill_key`) pressed on the title and `step`
