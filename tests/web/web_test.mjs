@@ -296,10 +296,15 @@ try {
   await hold('ArrowDown', 300);  // thrust back to slow down again
 
   // Silence first, then a shot: the mixer's blocks as the page played them.
+  // The field is random: a rock breaking or striking the ship may sound
+  // first, so the silence is waited for (up to a few seconds).
   await sleep(400);
-  await page.evaluate(() => { Module.VortrelHost.peak = 0; });
-  await sleep(300);
-  const quiet = await page.evaluate(() => Module.VortrelHost.peak);
+  let quiet = 1;
+  for (let tries = 0; tries < 10 && quiet >= 0.01; tries++) {
+    await page.evaluate(() => { Module.VortrelHost.peak = 0; });
+    await sleep(300);
+    quiet = await page.evaluate(() => Module.VortrelHost.peak);
+  }
   await page.keyboard.down('ControlLeft');
   await sleep(120);
   const bullets = await probe('bullets');
