@@ -5,9 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifndef VORTREL_VERSION
-#define VORTREL_VERSION "unknown"
-#endif
+#include "vortrel_version.h"
 
 COMMAND_LINE_TYP command_line = {};
 

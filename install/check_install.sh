@@ -31,6 +31,11 @@ for f in corvane.bmp title.bmp about.bmp gun3.wav rev.wav; do
   [ -f "$top/share/vortrel/data/$f" ] || fail "data file $f missing"
 done
 [ ! -e "$top/share/vortrel/data/hscores.dat" ] || fail "a build's scores were installed"
+cmp -s "$top/share/doc/vortrel/LICENSE" "$root/LICENSE" || fail "the licence is not installed"
+# The one version of the build (its generated header) is the one every
+# installed file names.
+expected=$(sed -n 's/^#define VORTREL_VERSION "\(.*\)"$/\1/p' "$build/generated/vortrel_version.h")
+[ -n "$expected" ] || fail "no version in $build/generated/vortrel_version.h"
 
 # The desktop entry: valid, naming the launcher under the install-time prefix,
 # and the window class the game's window really has (checked in the run below).
@@ -66,6 +71,8 @@ appstreamcli validate-tree --no-net "$top" >"$scratch/appstream.log" 2>&1 || {
   cat "$scratch/appstream.log"
   fail "metainfo not valid"
 }
+grep -q "<release version=\"$expected\" date=\"[0-9-]*\"" "$metainfo" || fail "metainfo lacks the release $expected"
+grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "metainfo lacks the licence"
 for control in keyboard gamepad; do
   grep -q "<control>$control</control>" "$metainfo" || fail "metainfo lacks the $control control"
 done
@@ -88,6 +95,8 @@ options=$(grep -o -- '^ *--[a-z-]*' <<<"$usage" | tr -d ' ') || fail "the launch
 for option in $options; do
   grep -q -- "$option" <<<"$rendered" || fail "manual page lacks $option"
 done
+grep -q "Vortrel $expected" <<<"$rendered" || fail "manual page lacks the version $expected"
+grep -q "MIT licence" <<<"$rendered" || fail "manual page lacks the licence"
 for key in F1 F2 F6 F10 F12 Esc 'Left Ctrl' Tab Insert Space Pause Alt+Enter settings hscores.dat; do
   grep -q -- "$key" <<<"$rendered" || fail "manual page lacks $key"
 done
@@ -95,7 +104,7 @@ done
 # The launcher passes its own arguments on to the game, after --data and
 # --scores, so they reach the game's command line.
 version=$(timeout 10 "$top/bin/vortrel" --version </dev/null) || fail "launcher --version"
-[[ "$version" == "vortrel "* ]] || fail "launcher --version printed: $version"
+[ "$version" = "vortrel $expected" ] || fail "launcher --version printed: $version, not vortrel $expected"
 status=0
 timeout 10 "$top/bin/vortrel" --no-such-option </dev/null 2>/dev/null || status=$?
 [ "$status" -eq 2 ] || fail "launcher with an unknown option exited $status, not 2"
