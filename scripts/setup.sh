@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev               # tests and benchmarks
   xvfb xauth xdotool x11-apps x11-utils imagemagick sox    # the real build under a virtual X server
   appstream desktop-file-utils groff-base man-db           # the install check: metainfo, desktop entry, manual page
+  dpkg-dev lintian                                         # the Debian package: dpkg-shlibdeps, dpkg-buildflags, its check
   clang libclang-rt-14-dev                                 # the fuzz targets (libFuzzer and its sanitizers)
   emscripten node-acorn chromium                           # the web build and its test in headless Chromium
   openbox twm                                              # the display test under a modern and an old window manager

@@ -2,7 +2,9 @@
 # Sets up, builds and runs every test: the web build played in headless
 # Chromium, the ordinary build, then the whole suite again under
 # AddressSanitizer and UndefinedBehaviourSanitizer, then every fuzz target for
-# a few seconds on its corpus, then the install check.
+# a few seconds on its corpus, then the install check and the Debian package's
+# check (install/check_package.sh: built, linted, installed with apt-get,
+# played under Xvfb, purged).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -26,4 +28,6 @@ echo "== every fuzz target, a few seconds each =="
 "$root/fuzz/run.sh" 5 || status=1
 echo "== install check =="
 "$root/install/check_install.sh" "$root/build-test" || status=1
+echo "== Debian package =="
+"$root/install/check_package.sh" "$root/build-package" || status=1
 exit $status
