@@ -63,7 +63,7 @@ for lib in libc6 libsdl2 libpng16 libstdc++6; do
 done
 
 # lintian: no error, and every warning overridden (with its reason).
-lintian --fail-on error,warning --info --pedantic "$deb" >"$scratch/lintian.log" 2>&1 || {
+lintian --fail-on error,warning --display-info --pedantic "$deb" >"$scratch/lintian.log" 2>&1 || {
   cat "$scratch/lintian.log"
   fail "lintian"
 }
