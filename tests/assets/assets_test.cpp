@@ -22,6 +22,7 @@
 #include "engine/sprites/bmp_loader.h"
 #include "game/data_files.h"
 #include "platform/headless/headless.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -476,12 +477,6 @@ TEST(Sounds, EngineLoopJoinsSmoothly) {
 // ---- determinism --------------------------------------------------------
 
 #ifdef VORTREL_MAKE_ASSETS
-std::string Temp_Dir() {
-  char tmpl[] = "/tmp/vortrel_assets_XXXXXX";
-  char* d = mkdtemp(tmpl);
-  return d ? d : "";
-}
-
 int Run_Generator(const std::string& dir) {
   std::string cmd = std::string("\"") + VORTREL_MAKE_ASSETS + "\" \"" + dir + "\"";
   int rc = std::system(cmd.c_str());
@@ -491,7 +486,8 @@ int Run_Generator(const std::string& dir) {
 // The generator writes the listed files and nothing else: the build knows
 // of every file it makes only through the list.
 TEST(Generator, WritesExactlyTheListedFiles) {
-  const std::string dir = Temp_Dir();
+  const support::TempFolder folder("vortrel-assets");
+  const std::string& dir = folder.path;
   ASSERT_FALSE(dir.empty());
   ASSERT_EQ(Run_Generator(dir), 0);
   std::vector<std::string> listed = All_Bmps(), written;
@@ -504,7 +500,8 @@ TEST(Generator, WritesExactlyTheListedFiles) {
 }
 
 TEST(Generator, WritesTheSameBytesOnEveryRun) {
-  std::string a = Temp_Dir(), b = Temp_Dir();
+  const support::TempFolder first("vortrel-assets"), second("vortrel-assets");
+  const std::string &a = first.path, &b = second.path;
   ASSERT_FALSE(a.empty());
   ASSERT_FALSE(b.empty());
   ASSERT_EQ(Run_Generator(a), 0);
@@ -517,11 +514,7 @@ TEST(Generator, WritesTheSameBytesOnEveryRun) {
     EXPECT_FALSE(x.empty());
     EXPECT_TRUE(x == y) << "two runs differ";
     EXPECT_TRUE(x == z) << "the build's data folder differs from a fresh run";
-    std::remove((a + "/" + n).c_str());
-    std::remove((b + "/" + n).c_str());
   }
-  rmdir(a.c_str());
-  rmdir(b.c_str());
 }
 
 TEST(Generator, RefusesAFolderItCannotWrite) {

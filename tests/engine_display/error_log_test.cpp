@@ -9,11 +9,13 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
-// Short and unique per test process (each test runs in its own).
+// Short, in this test process's own temporary folder (removed at exit).
 std::string Temp_Path(const char* name) {
-  return ::testing::TempDir() + std::to_string(getpid()) + name;
+  return support::Process_Temp_Folder() + "/" + name;
 }
 
 std::string Read_File(const std::string& path) {

@@ -23,6 +23,7 @@
 #include "engine/display/display_device.h"
 #include "engine/input/input_devices.h"
 #include "tests/presentation/presentation_fixture.h"
+#include "tests/support/data_folder.h"
 
 // ---- Allocation counter ------------------------------------------------------------
 // Every operator new, and (outside the sanitizer build, which owns malloc)
@@ -453,25 +454,13 @@ void On_Present(int, void*) {
     play.allocations_at_last_present = allocations.load();
 }
 
-// A fresh folder holding a copy of the generated data, as the game's
-// working directory.
-std::string Make_Play_Folder() {
-  char pattern[] = "/tmp/vortrel-play-XXXXXX";
-  const char* folder = mkdtemp(pattern);
-  if (!folder) return "";
-  for (const auto& entry : std::filesystem::directory_iterator(VORTREL_DATA_DIR))
-    if (entry.is_regular_file())
-      std::filesystem::copy_file(entry.path(), std::filesystem::path(folder) / entry.path().filename());
-  return folder;
-}
-
 TEST(WholeGameTest, PlaysThroughTwoGamesAndKeepsItsInvariants) {
   ASSERT_TRUE(std::filesystem::exists(std::string(VORTREL_DATA_DIR) + "/corvane.bmp"))
       << "the generated data is missing from " << VORTREL_DATA_DIR;
-  const std::string folder = Make_Play_Folder();
-  ASSERT_FALSE(folder.empty());
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(folder);
+  // A copy of the generated data as the game's working directory.
+  const support::DataFolder data(support::DataFolder::COPY);
+  ASSERT_TRUE(data.ok);
+  const std::string& folder = data.path;
 
   Headless_Reset();
   Headless_Set_Desktop(640, 480);
@@ -500,10 +489,6 @@ TEST(WholeGameTest, PlaysThroughTwoGamesAndKeepsItsInvariants) {
   std::string first_line;
   std::getline(scores, first_line);
   EXPECT_EQ(std::atol(first_line.c_str()), play.first_game_score);
-
-  std::filesystem::current_path(previous);
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -14,40 +14,16 @@
 
 #include "engine/sound/sound_effects.h"
 #include "platform/host.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wav_file.h"
 
 namespace {
 
-std::string Temp_Dir() {
-  char pattern[] = "/tmp/vortrel_sdl_audio_XXXXXX";
-  const char* dir = mkdtemp(pattern);
-  return dir ? dir : "";
-}
-
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
-  out.push_back(uint8_t(v));
-  out.push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int s = 0; s < 32; s += 8) out.push_back(uint8_t(v >> s));
-}
-
 // An 8-bit mono 11025 Hz WAV: a square wave of about 550 Hz, 0.3 s long.
 bool Write_Square_Wav(const std::string& path) {
-  std::vector<uint8_t> samples(3300);
+  support::Bytes samples(3300);
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 10) % 2 ? 228 : 28;
-  std::vector<uint8_t> wav{'R', 'I', 'F', 'F'};
-  Put32(wav, uint32_t(4 + 8 + 16 + 8 + samples.size()));
-  for (char c : std::string("WAVEfmt ")) wav.push_back(uint8_t(c));
-  Put32(wav, 16);
-  Put16(wav, 1);      // PCM
-  Put16(wav, 1);      // mono
-  Put32(wav, 11025);  // rate
-  Put32(wav, 11025);  // bytes per second
-  Put16(wav, 1);      // block
-  Put16(wav, 8);      // bits
-  for (char c : std::string("data")) wav.push_back(uint8_t(c));
-  Put32(wav, uint32_t(samples.size()));
-  wav.insert(wav.end(), samples.begin(), samples.end());
+  const support::Bytes wav = support::Simple_WAV(samples);
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   const bool ok = std::fwrite(wav.data(), 1, wav.size(), f) == wav.size();
@@ -92,7 +68,8 @@ std::vector<int16_t> Wait_For(const std::string& path, Done done) {
 }
 
 TEST(SdlAudioTest, PlayedEffectIsHeardOnTheDiskDriver) {
-  const std::string dir = Temp_Dir();
+  const support::TempFolder folder("vortrel-sdl-audio");
+  const std::string& dir = folder.path;
   ASSERT_FALSE(dir.empty());
   const std::string out = dir + "/audio.raw", wav = dir + "/shot.wav";
   ASSERT_TRUE(Write_Square_Wav(wav));
@@ -124,11 +101,8 @@ TEST(SdlAudioTest, PlayedEffectIsHeardOnTheDiskDriver) {
   EXPECT_EQ(heard.left, heard.right);
   EXPECT_EQ(Status_Sound(id), 0);  // stopped by itself
 
-  // The driver may go on writing to the open file; on Linux it is gone from
-  // the folder all the same.
-  std::remove(out.c_str());
-  std::remove(wav.c_str());
-  rmdir(dir.c_str());
+  // The folder goes at the end of the test: the driver may go on writing to
+  // the open file, which on Linux is gone from the folder all the same.
 }
 
 TEST(SdlAudioTest, DummyDriverStartsAtARate) {

@@ -13,7 +13,9 @@
 #include "engine/display/display_device.h"
 #include "game/data_files.h"
 #include "game/game.h"
+#include "tests/support/bmp_file.h"
 #include "tests/support/game_window.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -57,14 +59,11 @@ bool Data_Present() {
 
 WorkDir::WorkDir() {
   previous = fs::current_path().string();
-  std::string pattern = (fs::temp_directory_path() / "vortrel-shell-XXXXXX").string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (!mkdtemp(name.data())) {
+  path = support::Make_Temp_Folder("vortrel-shell");
+  if (path.empty()) {
     ADD_FAILURE() << "cannot make a temporary folder";
     return;
   }
-  path = name.data();
   fs::current_path(path);
   // The settings and screenshots of the program under test stay in here.
   setenv("XDG_CONFIG_HOME", (path + "/config").c_str(), 1);
@@ -109,34 +108,12 @@ bool File_Exists(const std::string& path) {
 void Write_Bmp8(const std::string& path, int width, int height, const std::vector<unsigned char>& pixels,
                 const PALETTE_ENTRY* palette) {
   ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * height);
-  BITMAPFILEHEADER file = {};
-  BITMAPINFOHEADER info = {};
-  const uint32_t image_size = static_cast<uint32_t>(width) * height;
-  file.bfType = BITMAP_ID;
-  file.bfOffBits = sizeof file + sizeof info + 1024;
-  file.bfSize = file.bfOffBits + image_size;
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 8;
-  info.biSizeImage = image_size;
-  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
-  for (int i = 0; i < 256; i++) {
-    // Stored blue, green, red, reserved; a grey ramp unless told otherwise.
-    unsigned char entry[4] = {static_cast<unsigned char>(i), static_cast<unsigned char>(i),
-                              static_cast<unsigned char>(i), 0};
-    if (palette) {
-      entry[0] = palette[i].peBlue;
-      entry[1] = palette[i].peGreen;
-      entry[2] = palette[i].peRed;
-    }
-    bytes.append(reinterpret_cast<const char*>(entry), 4);
-  }
-  for (int row = height - 1; row >= 0; row--)  // bottom row first
-    bytes.append(reinterpret_cast<const char*>(pixels.data()) + static_cast<size_t>(row) * width, width);
-  Write_File(path, bytes);
+  // Stored blue, green, red, reserved; the builder's grey ramp unless told.
+  std::vector<uint8_t> table;
+  for (int i = 0; palette && i < 256; i++)
+    table.insert(table.end(), {palette[i].peBlue, palette[i].peGreen, palette[i].peRed, 0});
+  const std::vector<uint8_t> bytes = support::Make_Bmp8_Top_First(width, height, pixels, table);
+  Write_File(path, std::string(bytes.begin(), bytes.end()));
 }
 
 void Open_Program_Window() {

@@ -23,6 +23,8 @@
 #include "platform/sound.h"
 #include "platform/window.h"
 #include "tests/support/headless_display.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wav_file.h"
 
 namespace sim {
 
@@ -53,37 +55,9 @@ inline RockPool Pool(int rock_class) {
 // A second of 8-bit mono silence-ish tone, long enough to be still playing
 // when a test looks (the headless mixer only advances when pulled).
 inline std::string Write_Test_Wav() {
-  std::string path = ::testing::TempDir() + "simulation_tone_" + std::to_string(getpid()) + ".wav";
-  const uint32_t samples = 11025;
-  std::vector<uint8_t> file;
-  auto put32 = [&](uint32_t v) {
-    for (int b = 0; b < 4; b++) file.push_back((uint8_t)(v >> (8 * b)));
-  };
-  auto put16 = [&](uint16_t v) {
-    file.push_back((uint8_t)v);
-    file.push_back((uint8_t)(v >> 8));
-  };
-  auto tag = [&](const char* t) { file.insert(file.end(), t, t + 4); };
-  tag("RIFF");
-  put32(4 + 8 + 16 + 8 + samples);
-  tag("WAVE");
-  tag("fmt ");
-  put32(16);
-  put16(1);
-  put16(1);
-  put32(11025);
-  put32(11025);
-  put16(1);
-  put16(8);
-  tag("data");
-  put32(samples);
-  for (uint32_t i = 0; i < samples; i++) file.push_back((uint8_t)(128 + ((i / 8) % 2 ? 40 : -40)));
-  FILE* f = fopen(path.c_str(), "wb");
-  if (f) {
-    fwrite(file.data(), 1, file.size(), f);
-    fclose(f);
-  }
-  return path;
+  support::Bytes samples(11025);
+  for (size_t i = 0; i < samples.size(); i++) samples[i] = (uint8_t)(128 + ((i / 8) % 2 ? 40 : -40));
+  return support::Write_Temp_File("simulation_tone.wav", support::Simple_WAV(samples));
 }
 
 class SimulationTest : public ::testing::Test {

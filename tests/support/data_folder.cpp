@@ -1,8 +1,8 @@
 #include "tests/support/data_folder.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
+
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -10,9 +10,8 @@ namespace support {
 
 DataFolder::DataFolder(Fill fill) {
   previous = fs::current_path().string();
-  std::string pattern = (fs::temp_directory_path() / "vortrel-data-XXXXXX").string();
-  if (!mkdtemp(&pattern[0])) return;
-  path = pattern;
+  path = Make_Temp_Folder("vortrel-data");
+  if (path.empty()) return;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(VORTREL_DATA_DIR, ec)) {
     const std::string file = entry.path().filename().string();
