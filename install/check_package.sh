@@ -30,8 +30,10 @@ fail() {
   exit 1
 }
 
-! dpkg-query -W -f='${Status}' vortrel 2>/dev/null | grep -q installed ||
-  fail "a vortrel package is installed already; remove it first (apt-get purge vortrel)"
+# dpkg's state of the package: "" or "... not-installed" when it is not there.
+state() { dpkg-query -W -f='${Status}' vortrel 2>/dev/null || true; }
+[[ "$(state)" == "" || "$(state)" == *" not-installed" ]] ||
+  fail "a vortrel package is on this machine already ($(state)); remove it first (apt-get purge vortrel)"
 
 VORTREL_PACKAGE_BUILD=$build "$root/scripts/package.sh" "$scratch" >"$scratch/package.log" 2>&1 || {
   cat "$scratch/package.log"
@@ -132,7 +134,7 @@ apt purge vortrel >"$scratch/apt.log" 2>&1 || {
   fail "apt-get purge"
 }
 installed=0
-! dpkg-query -W -f='${Status}' vortrel 2>/dev/null | grep -q installed || fail "still installed after purge"
+[[ "$(state)" == "" || "$(state)" == *" not-installed" ]] || fail "after purge the package is $(state)"
 while read -r path; do
   if [ -f "$path" ] || [ -L "$path" ]; then fail "left after purge: $path"; fi
 done <"$scratch/owned"
