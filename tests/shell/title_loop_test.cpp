@@ -330,5 +330,38 @@ TEST_F(TitleLoop, ClosingTheWindowInAGameEndsTheProgram) {
   EXPECT_EQ(Read_File("hscores.dat"), "77\r\n0\r\n0\r\n0\r\n");
 }
 
+// On a portrait or small screen the program starts in a desktop mode that
+// holds the title whole (and so every other 640 x 480 picture): the mode the
+// screen gives, or 640 x 480 where even the screen itself is smaller.
+struct ScreenCase {
+  int screen_width, screen_height, width, height;
+};
+class DesktopMode : public TitleLoop, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(DesktopMode, HoldsTheTitleWhole) {
+  const ScreenCase c = GetParam();
+  Headless_Set_Desktop(c.screen_width, c.screen_height);
+  int shown = 0;
+  Run([&](int) {
+    if (shown || !On_Title()) return;
+    const HEADLESS_FRAME f = Headless_Last_Frame();
+    EXPECT_EQ(f.width, c.width);
+    EXPECT_EQ(f.height, c.height);
+    EXPECT_TRUE(title.x >= 0 && title.y >= 0 && title.x + title.width <= f.width &&
+                title.y + title.height <= f.height)
+        << "title " << title.width << "x" << title.height << " at " << title.x << "," << title.y << " in "
+        << f.width << "x" << f.height;
+    shown = 1;
+    Press(DIK_ESCAPE);
+  });
+  EXPECT_EQ(shown, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DesktopMode,
+                         ::testing::Values(ScreenCase{1080, 1920, 1080, 1920},
+                                           ScreenCase{2160, 3840, 720, 1280},
+                                           ScreenCase{1024, 600, 1024, 600}, ScreenCase{600, 800, 640, 480},
+                                           ScreenCase{1280, 400, 640, 480}));
+
 }  // namespace
 }  // namespace shell
