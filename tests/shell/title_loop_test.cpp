@@ -330,6 +330,32 @@ TEST_F(TitleLoop, ClosingTheWindowInAGameEndsTheProgram) {
   EXPECT_EQ(Read_File("hscores.dat"), "77\r\n0\r\n0\r\n0\r\n");
 }
 
+// A new best is on disk as soon as the last ship is lost: the game-over
+// screen still shows, nobody has pressed Space, and the file holds it.
+TEST_F(TitleLoop, NewBestIsSavedAsSoonAsTheGameIsOver) {
+  Write_File("hscores.dat", "100\r\n200\r\n300\r\n400\r\n");
+  int phase = 0, game_over_frames = 0;
+  std::string on_disk;
+  Run([&](int) {
+    if (phase == 0 && On_Title()) {
+      Press(DIK_F5);  // no spare ship
+      phase = 1;
+    } else if (phase == 1 && skilllevel == 3) {
+      Release(DIK_F5);
+      score = 4321;
+      Damage_Player(1000000);
+      phase = 2;
+    } else if (phase == 2 && lives == -1 && ++game_over_frames == 5) {
+      on_disk = Read_File("hscores.dat");
+      Press(DIK_ESCAPE);
+      phase = 3;
+    }
+  });
+  EXPECT_EQ(phase, 3);
+  EXPECT_EQ(on_disk, "100\r\n200\r\n300\r\n4321\r\n");
+  EXPECT_EQ(Read_File("hscores.dat"), "100\r\n200\r\n300\r\n4321\r\n");
+}
+
 // On a portrait or small screen the program starts in a desktop mode that
 // holds the title whole (and so every other 640 x 480 picture): the mode the
 // screen gives, or 640 x 480 where even the screen itself is smaller.
