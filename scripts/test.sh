@@ -5,7 +5,7 @@
 # a few seconds on its corpus, then the install check.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 jobs=$(nproc)
 cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTREL_WERROR=ON >/dev/null
 cmake --build "$root/build-test" -j"$jobs"
