@@ -23,13 +23,15 @@ enum {
   PALETTE_BYTES = 1024,
 };
 
+// at(): a patch past the bytes throws (and GCC 12's optimiser, seeing the
+// bound, no longer warns of writes it cannot prove to stay inside).
 inline void Put16(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
-  bytes[offset] = value & 0xFF;
-  bytes[offset + 1] = (value >> 8) & 0xFF;
+  bytes.at(offset) = value & 0xFF;
+  bytes.at(offset + 1) = (value >> 8) & 0xFF;
 }
 
 inline void Put32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[offset + i] = (value >> (8 * i)) & 0xFF;
+  for (int i = 0; i < 4; ++i) bytes.at(offset + i) = (value >> (8 * i)) & 0xFF;
 }
 
 // A BMP with the given stored pixel block (bottom row first, as in the file).
@@ -37,10 +39,11 @@ inline void Put32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
 // entry; 1024 bytes) or, when empty, entry i = (i, i, i, 0).
 inline std::vector<uint8_t> Make_Bmp(int width, int height, int bit_count, const std::vector<uint8_t>& stored,
                                      const std::vector<uint8_t>& palette = {}) {
+  size_t table = bit_count == 8 ? PALETTE_BYTES : 0;
   std::vector<uint8_t> bytes(HEADERS, 0);
+  bytes.reserve(HEADERS + table + stored.size());  // no growth in the inserts below
   bytes[0] = 'B';
   bytes[1] = 'M';
-  size_t table = bit_count == 8 ? PALETTE_BYTES : 0;
   Put32(bytes, 2, static_cast<uint32_t>(HEADERS + table + stored.size()));
   Put32(bytes, 10, static_cast<uint32_t>(HEADERS + table));
   Put32(bytes, 14, 40);
@@ -64,6 +67,7 @@ inline std::vector<uint8_t> Make_Bmp(int width, int height, int bit_count, const
 inline std::vector<uint8_t> Make_Bmp8_Top_First(int width, int height,
                                                 const std::vector<uint8_t>& top_first) {
   std::vector<uint8_t> stored;
+  stored.reserve(top_first.size());
   for (int row = height - 1; row >= 0; --row)
     stored.insert(stored.end(), top_first.begin() + row * width, top_first.begin() + (row + 1) * width);
   return Make_Bmp(width, height, 8, stored);
