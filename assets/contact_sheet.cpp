@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "assets/assets.h"
 #include "assets/files.h"
 #include "assets/font.h"
+#include "game/data_files.h"
 
 namespace art {
 namespace {
@@ -154,11 +156,14 @@ Frame8 Mock_Game_Over(const std::vector<Art_File>& files, int W, int H, int rank
   Field(fb, files, 777 + W, 3);
   int hw = W / 2, hh = H / 2;
   const Art_File& nums = Find(files, "numbers.bmp");
-  std::string s = "48210";
-  int x = hw - 9 * (int)s.size();
-  for (char ch : s) {
-    Digit(fb, nums, ch - '0', x, hh - 25);
-    x += 20;
+  // this game's score above the best
+  for (const auto& [s, y] : {std::pair<std::string, int>{"1730", hh + DEAD_YOUR_SCORE_ROW},
+                             std::pair<std::string, int>{"48210", hh - 25}}) {
+    int x = hw - 9 * (int)s.size();
+    for (char ch : s) {
+      Digit(fb, nums, ch - '0', x, y);
+      x += 20;
+    }
   }
   const char* ranks[4] = {"lamer.bmp", "dueler.bmp", "hunter.bmp", "vossar.bmp"};
   const Art_File& r = Find(files, ranks[rank]);

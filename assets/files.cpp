@@ -19,8 +19,10 @@ void Put32_Be(std::vector<uint8_t>& o, uint32_t v) {
   o.push_back((v >> 8) & 0xFF);
   o.push_back(v & 0xFF);
 }
+// Byte by byte: GCC 12 misreads a four-byte range insert into a vector that
+// has just grown from empty as an overflow (-Wstringop-overflow).
 void Put_Tag(std::vector<uint8_t>& o, const char* t) {
-  o.insert(o.end(), t, t + 4);
+  for (int i = 0; i < 4; ++i) o.push_back(static_cast<uint8_t>(t[i]));
 }
 
 uint32_t Crc32(const uint8_t* p, size_t n) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "assets/assets.h"
 #include "assets/font.h"
@@ -307,12 +308,13 @@ Art_File Rank(const Rank_Look& r) {
   return Picture_File(r.file, Downsample(c), 0.35f);
 }
 
-// Game over. The picture is centred on the screen and drawn after the best
-// score's digits (top at the screen's middle - 25) and the rank name (top at
-// the middle + 15), so its middle band stays transparent: the title sits
-// above it and the "press space" line below it.
+// Game over. The picture is centred on the screen and drawn after this
+// game's score's digits (top at the screen's middle + DEAD_YOUR_SCORE_ROW),
+// the best score's (top at the middle - 25) and the rank name (top at the
+// middle + 15), so those bands stay transparent: the title sits above them
+// and the "press space" line below.
 Art_File Dead() {
-  const int W = 480, H = 272;
+  const int W = 480, H = 362;
   Canvas c = Make_Canvas(W, H, 3);
   const float mid = H / 2;  // screen's middle row
   Text_Style st = Style(8.4f, 1.5f, 0.1f);
@@ -327,14 +329,17 @@ Art_File Dead() {
   l.glow_colour = Srgb(200, 30, 10);
   l.glow_strength = 0.55f;
   Text_C(c, "GAME OVER", W * 0.5f, 14.f, st, l);
-  // "best score" label just above where the digits go
+  // each score's label just above where its digits go
   Stroke_Look b = Body(0.95f);
   Text_Style sb = Style(1.9f, 1.7f);
-  float label_y = mid - 25.f - 20.f;
-  Text_C(c, "BEST SCORE", W * 0.5f, label_y, sb, b);
-  float lw = Text_Width("BEST SCORE", sb) * 0.5f + 12.f;
-  Rule(c, W * 0.5f - lw - 110.f, W * 0.5f - lw, label_y + 6.f, Srgb(255, 120, 40));
-  Rule(c, W * 0.5f + lw, W * 0.5f + lw + 110.f, label_y + 6.f, Srgb(255, 120, 40));
+  for (const auto& [text, digits_y] : {std::pair<const char*, float>{"YOUR SCORE", mid + DEAD_YOUR_SCORE_ROW},
+                                       std::pair<const char*, float>{"BEST SCORE", mid - 25.f}}) {
+    float label_y = digits_y - 20.f;
+    Text_C(c, text, W * 0.5f, label_y, sb, b);
+    float lw = Text_Width(text, sb) * 0.5f + 12.f;
+    Rule(c, W * 0.5f - lw - 110.f, W * 0.5f - lw, label_y + 6.f, Srgb(255, 120, 40));
+    Rule(c, W * 0.5f + lw, W * 0.5f + lw + 110.f, label_y + 6.f, Srgb(255, 120, 40));
+  }
   // side brackets around the band where the score and the rank appear
   std::vector<Seg> br;
   float y0 = mid - 34.f, y1 = mid + 70.f;

@@ -36,6 +36,11 @@ inline constexpr DATA_FILE_TYP data_sheets[DATA_SHEETS] = {
     {"bomb.bmp", 16, 16, 10, 10},
 };
 
+// The game-over picture (centred on the screen) shows this game's score
+// above the best: its digits' top this far below the screen's middle (the
+// best score's is at -25), its label 20 above them.
+enum { DEAD_YOUR_SCORE_ROW = -81 };
+
 // The pictures: the digits (a sheet cut into ten images), the energy bars,
 // the ranks, game over and title; the about picture is read when shown.
 enum {

@@ -226,6 +226,7 @@ void Draw_Step() {
   Draw_Explode1();
   Draw_Explode2();
   if (lives == -1) {
+    Keep_New_Best();
     Dead();
   } else if (score != 0) {
     Draw_Score();

@@ -62,10 +62,17 @@ int Load_Highscores_From_File(const char* filename);
 // or on any failure (one line on stderr naming the file and the reason, the
 // temporary file removed). Allocates nothing. Uses `buffer`.
 int Save_Highscores_To_File(const char* filename);
-// The game-over screen into the back buffer: the highest score known (this
-// game's wins a tie), the rank picture of the skill that holds it and the
-// game-over picture. Called by the frame loop while lives is -1.
+// The game-over screen into the back buffer: this game's score (its digits
+// DEAD_YOUR_SCORE_ROW below the screen's middle), the highest score known
+// (this game's wins a tie) at the digits' own row, the rank picture of the
+// skill that holds it and the game-over picture. Called by the frame loop
+// while lives is -1.
 void Dead();
+// A score above the best of its skill becomes that best and is saved at once
+// (Save_Highscores_To_File of Scores_File()); a played-back game's counts for
+// nothing. The frame loop calls it while lives is -1, so the best is kept as
+// soon as the game is over, and again should a shot still in flight raise it.
+void Keep_New_Best();
 
 // ---- Frame loop --------------------------------------------------------------------
 // One game, one frame per pass (the steps of game/frame_steps.h) until it

@@ -1,12 +1,35 @@
-// The game-over screen: the highest score the program knows (this game's or a
-// stored best), the rank picture of the skill level that holds it, and the
-// game-over picture, drawn over the still running field.
+// The game-over screen: this game's score, the highest score the program
+// knows (this game's or a stored best) with the rank picture of the skill
+// level that holds it, and the game-over picture, drawn over the still
+// running field. A new best is kept as soon as the game is over.
 #include <cstdio>
 
 #include "engine/display/display_device.h"
 #include "engine/sprites/bitmap_images.h"
+#include "game/data_files.h"
 #include "game/game.h"
+#include "game/options.h"
+#include "game/recording.h"
 #include "game/state.h"
+
+namespace {
+
+// Digits are 16 wide and 20 apart, so the row leans a little to the right.
+void Draw_Digits_Row(int value, int y) {
+  const int n = std::snprintf(buffer, sizeof buffer, "%d", value);
+  int x = halfwidth - 9 * n;
+  for (int i = 0; i < n; i++) {
+    BITMAP_IMAGE_TYP& digit = numbers[buffer[i] - '0'];
+    const int row = digit.y;
+    digit.x = x;
+    digit.y = y;
+    Draw_Bitmap(&digit, back_buffer, back_lpitch, 1);
+    digit.y = row;
+    x += 20;
+  }
+}
+
+}  // namespace
 
 void Dead() {
   // This game's score wins a tie; among equal stored bests the lowest skill wins.
@@ -19,17 +42,9 @@ void Dead() {
     }
   }
 
-  int n = std::snprintf(buffer, sizeof buffer, "%d", highestscore);
-  // Digits are 16 wide and 20 apart, so the row leans a little to the right.
-  int x = halfwidth - 9 * n;
-
   DD_Lock_Back_Surface();
-  for (int i = 0; i < n; i++) {
-    BITMAP_IMAGE_TYP& digit = numbers[buffer[i] - '0'];
-    digit.x = x;
-    Draw_Bitmap(&digit, back_buffer, back_lpitch, 1);
-    x += 20;
-  }
+  Draw_Digits_Row(score, halfheight + DEAD_YOUR_SCORE_ROW);
+  Draw_Digits_Row(highestscore, numbers[0].y);
 
   BITMAP_IMAGE_TYP* rank = &vossar_graphic;
   if (highestscoredifficulty == 0)
@@ -42,4 +57,10 @@ void Dead() {
 
   Draw_Bitmap(&dead, back_buffer, back_lpitch, 1);
   DD_Unlock_Back_Surface();
+}
+
+void Keep_New_Best() {
+  if (recording_mode == RECORDING_PLAY || score <= highscore[skilllevel]) return;
+  highscore[skilllevel] = score;
+  Save_Highscores_To_File(Scores_File());
 }

@@ -40,13 +40,14 @@ void Place_Level_Rock(const RockClassInfo& c, int i) {
   Set_Pos_BOB(rock, (float)x, (float)y);
 }
 
-// The entry of points_by_width for the display width; 640, and any width
-// the table does not know, get the last one.
+// The entry of points_by_width for the display width: that of the largest
+// listed width not above it (rock_point_widths falls), so a desktop mode
+// such as 1920 or 1440 wide is worth what the nearest narrower mode is, not
+// what 640 is; below 800 (640, 540), the last entry.
 int Points_Column(int screen_width) {
-  int column = ROCK_POINT_WIDTHS;
   for (int w = 0; w < ROCK_POINT_WIDTHS; w++)
-    if (screen_width == rock_point_widths[w]) column = w;
-  return column;
+    if (screen_width >= rock_point_widths[w]) return w;
+  return ROCK_POINT_WIDTHS;
 }
 
 }  // namespace

@@ -64,11 +64,13 @@ void Write_Pending() {
 int Options_Check(FILE* err) {
   if (command_line.mode_width || command_line.mode_height) {
     if (!Display_Mode_Offered(command_line.mode_width, command_line.mode_height)) {
-      int w = Win_Get_System_Metrics(SM_CXSCREEN), h = Win_Get_System_Metrics(SM_CYSCREEN);
-      std::fprintf(err,
-                   "vortrel: mode %dx%d is not offered (640x480, 800x600, 1024x768, 1280x1024, 1600x1200 or "
-                   "the desktop's %dx%d)\n",
-                   command_line.mode_width, command_line.mode_height, w, h);
+      int w = 0, h = 0;
+      char desktop[64] = "; without a display there is no desktop mode";  // the host has said there is none
+      if (Display_Desktop_Mode(&w, &h))
+        std::snprintf(desktop, sizeof desktop, " or the desktop's %dx%d", w, h);
+      std::fprintf(
+          err, "vortrel: mode %dx%d is not offered (640x480, 800x600, 1024x768, 1280x1024, 1600x1200%s)\n",
+          command_line.mode_width, command_line.mode_height, desktop);
       Print_Usage(err);
       return 2;
     }

@@ -9,8 +9,9 @@
 
 enum { BIG_ROCK = 0, MEDIUM_ROCK = 1, SMALL_ROCK = 2, ROCK_CLASSES = 3 };
 
-// Screen widths that set the rock values, in the order of points_by_width;
-// any other width (640 among them) takes the last entry.
+// Screen widths that set the rock values, largest first, in the order of
+// points_by_width; a width takes the entry of the largest one not above it,
+// and one below them all (640 among them) the last entry.
 enum { ROCK_POINT_WIDTHS = 4 };
 extern const int rock_point_widths[ROCK_POINT_WIDTHS];
 
@@ -37,7 +38,7 @@ struct RockClassInfo {
   // Animation speed: rand() % anim_range + level_anim_base for a rock of a
   // new level, + fragment_anim_base for a fragment.
   int anim_range, level_anim_base, fragment_anim_base;
-  // Score: points_by_width (by rock_point_widths, then any other width) times
+  // Score: points_by_width (by rock_point_widths, then narrower widths) times
   // the skill factor, stored in *points as a game starts.
   int points_by_width[ROCK_POINT_WIDTHS + 1];
   int* points;

@@ -152,7 +152,7 @@ size_t Settings_Format(const SETTINGS_TYP* s, char* out, size_t capacity) {
                               "window = %s\n"
                               "# Volume from 0 (silent) to 10 (full); - and = change it in the game\n"
                               "volume = %d\n"
-                              "# Sound off (on) or on (off); M switches\n"
+                              "# Mute: on silences the sound, off lets it play; M switches\n"
                               "mute = %s\n"
                               "# The gamepad shakes on crashes and blasts: on or off\n"
                               "rumble = %s\n",

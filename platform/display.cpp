@@ -85,6 +85,24 @@ int Display_Mode_Offered(int width, int height) {
   return width == dw && height == dh;
 }
 
+int Display_Desktop_Mode(int* width, int* height) {
+  return Host_Desktop_Size(width, height);
+}
+
+void Display_Desktop_Mode_For_Screen(int screen_width, int screen_height, int* width, int* height) {
+  const int most =
+      std::min(screen_width / 640, screen_height / 480);  // the largest factor that holds 640 x 480
+  if (most < 1) {
+    *width = 640;
+    *height = 480;
+    return;
+  }
+  int factor = 1;
+  while (factor < most && (screen_width / factor > 1920 || screen_height / factor > 1200)) ++factor;
+  *width = screen_width / factor;
+  *height = screen_height / factor;
+}
+
 namespace {
 
 int Busy(const SURFACE* s) {

@@ -97,6 +97,15 @@ int Display_Set_Mode(DISPLAY* display, int width, int height, int bpp);
 // Nonzero when width x height is one of the modes above (the desktop's as
 // the host reports it now).
 int Display_Mode_Offered(int width, int height);
+// The desktop mode as the host reports it now: 1, or 0 when there is no
+// screen to ask (no display), and then 1024 x 768 stands in.
+int Display_Desktop_Mode(int* width, int* height);
+// The desktop mode of a screen of screen_width x screen_height pixels: the
+// screen divided by the smallest whole factor that brings it within
+// 1920 x 1200 (sharp pixels on large monitors), but never by so much that the
+// 640 x 480 pictures no longer fit whole in it; a screen narrower than 640 or
+// shorter than 480 gets 640 x 480 (shown shrunk to fit).
+void Display_Desktop_Mode_For_Screen(int screen_width, int screen_height, int* width, int* height);
 // Primary (DDSCAPS_PRIMARYSURFACE, with DDSCAPS_FLIP | DDSCAPS_COMPLEX and
 // back_buffer_count 1: a flip chain of the mode's size) or off-screen
 // (width, height, DDSCAPS_OFFSCREENPLAIN and memory flags).

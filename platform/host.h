@@ -12,8 +12,10 @@ struct PALETTE_ENTRY;
 // Called once by Win_Create_Window: opens the window (full screen on the
 // desktop, titled `title`). Nonzero on success.
 int Host_Open_Window(const char* title);
-// The desktop size that the platform offers as a display mode.
-void Host_Desktop_Size(int* width, int* height);
+// The desktop size that the platform offers as a display mode (the SDL and
+// test hosts: Display_Desktop_Mode_For_Screen of the screen). 0 when there is
+// no screen to ask, and then 1024 x 768 stands in; else 1.
+int Host_Desktop_Size(int* width, int* height);
 // Called when a display mode is set: pictures presented from now on are
 // width x height.
 void Host_Set_Mode(int width, int height);

@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
-# Installs what building, playing and testing need on Debian, using sudo when
-# not root. Packages already present are left alone. One group per line, each
-# saying what needs it.
+# Installs what building and playing (`setup.sh play`) or also testing
+# (`setup.sh test`, the default) need on Debian, using sudo when not root.
+# Packages already present are left alone. One group per line, each saying
+# what needs it. `setup.sh --list GROUP` only prints the group's packages.
 set -euo pipefail
-packages=(
+list=0
+if [ "${1:-}" = --list ]; then
+  list=1
+  shift
+fi
+group=${1:-test}
+play=(
   cmake g++ make pkg-config libsdl2-dev                    # build and play
   libpng-dev                                               # the screenshot key's PNG files
+)
+test=(
   libgtest-dev libgmock-dev libbenchmark-dev               # tests and benchmarks
   xvfb xauth xdotool x11-apps x11-utils imagemagick sox    # the real build under a virtual X server
   appstream desktop-file-utils groff-base man-db           # the install check: metainfo, desktop entry, manual page
@@ -14,9 +23,23 @@ packages=(
   emscripten node-acorn chromium                           # the web build and its test in headless Chromium
   openbox twm                                              # the display test under a modern and an old window manager
 )
-# The web test installs its browser driver with npm; Debian's nodejs comes
-# without it (other builds of node bring their own).
-command -v npm >/dev/null 2>&1 || packages+=(npm)
+case $group in
+  play) packages=("${play[@]}") ;;
+  test)
+    packages=("${play[@]}" "${test[@]}")
+    # The web test installs its browser driver with npm; Debian's nodejs
+    # comes without it (other builds of node bring their own).
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
+    ;;
+  *)
+    echo "usage: $0 [play|test]" >&2
+    exit 2
+    ;;
+esac
+if [ "$list" -eq 1 ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

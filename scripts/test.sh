@@ -7,11 +7,11 @@
 # played under Xvfb, purged).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 jobs=$(nproc)
-cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTREL_WERROR=ON >/dev/null
 cmake --build "$root/build-test" -j"$jobs"
-cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVORTREL_SANITIZE=ON >/dev/null
+cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVORTREL_SANITIZE=ON -DVORTREL_WERROR=ON >/dev/null
 cmake --build "$root/build-asan" -j"$jobs"
 status=0
 echo "== the web build in headless Chromium =="

@@ -10,7 +10,13 @@
 // Back to the state of a fresh process: desktop 1024 x 768, clock at 0,
 // focus, no joystick, no keys, no hook, nothing presented.
 void Headless_Reset();
+// The screen's size; the desktop mode follows from it as on a real screen
+// (Display_Desktop_Mode_For_Screen).
 void Headless_Set_Desktop(int width, int height);
+// The desktop mode itself, the screen's rule skipped, until the next reset
+// or Headless_Set_Desktop: for platform tests that want a mode smaller than
+// any screen gives.
+void Headless_Set_Desktop_Mode(int width, int height);
 
 // The virtual clock: every Host_Ticks read advances it by 1 ms, a vertical
 // blank by 16 ms, a sleep by its length.

@@ -16,6 +16,7 @@ struct Event {
 
 struct Headless {
   int desktop_width = 1024, desktop_height = 768;
+  int desktop_mode_width, desktop_mode_height;  // 0: the screen's rule decides
   uint32_t ticks;
   uint64_t slept_ms;
   Event events[64];
@@ -58,9 +59,14 @@ int Host_Open_Window(const char* title) {
   return 1;
 }
 
-void Host_Desktop_Size(int* width, int* height) {
-  *width = h.desktop_width;
-  *height = h.desktop_height;
+int Host_Desktop_Size(int* width, int* height) {
+  if (h.desktop_mode_width > 0) {
+    *width = h.desktop_mode_width;
+    *height = h.desktop_mode_height;
+    return 1;
+  }
+  Display_Desktop_Mode_For_Screen(h.desktop_width, h.desktop_height, width, height);
+  return 1;
 }
 
 // Nothing to do: every present carries the picture's size.
@@ -176,6 +182,7 @@ void Headless_Reset() {
   h.event_count = 0;
   h.desktop_width = 1024;
   h.desktop_height = 768;
+  h.desktop_mode_width = h.desktop_mode_height = 0;
   h.ticks = 0;
   h.slept_ms = 0;
   h.joystick_present = 0;
@@ -201,6 +208,12 @@ void Headless_Reset() {
 void Headless_Set_Desktop(int width, int height) {
   h.desktop_width = width;
   h.desktop_height = height;
+  h.desktop_mode_width = h.desktop_mode_height = 0;
+}
+
+void Headless_Set_Desktop_Mode(int width, int height) {
+  h.desktop_mode_width = width;
+  h.desktop_mode_height = height;
 }
 
 void Headless_Set_Ticks(uint32_t ticks) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/display.h"
 #include "platform/host.h"
 #include "platform/sdl/sdl_internal.h"
 
@@ -87,20 +88,18 @@ int Host_Open_Window(const char* title) {
   return Sdl_Video_Open(title);
 }
 
-// The real desktop divided by the smallest whole factor that brings it
-// within 1920 x 1200: the field stays larger than the screen and pixels stay
-// sharp on large monitors.
-void Host_Desktop_Size(int* width, int* height) {
-  int w = 1024, h = 768;
+// The real desktop reduced to a mode that keeps the field larger than the
+// screen and pixels sharp on large monitors, and holds every picture whole on
+// small and portrait ones (platform/display.h).
+int Host_Desktop_Size(int* width, int* height) {
   SDL_DisplayMode mode;
   if (Sdl_Start_Video() && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
-    int factor = 1;
-    while (mode.w / factor > 1920 || mode.h / factor > 1200) ++factor;
-    w = mode.w / factor;
-    h = mode.h / factor;
+    Display_Desktop_Mode_For_Screen(mode.w, mode.h, width, height);
+    return 1;
   }
-  *width = w;
-  *height = h;
+  *width = 1024;
+  *height = 768;
+  return 0;
 }
 
 void Host_Pump_Events() {
@@ -175,7 +174,8 @@ void Host_Sleep_Until_Tick(uint32_t tick) {
     return;
   }
   const uint64_t target = Counter_At_Tick(ticks + static_cast<uint64_t>(ahead));
-  const double seconds = static_cast<double>(target - now) / static_cast<double>(Tick_Clock_Started().frequency);
+  const double seconds =
+      static_cast<double>(target - now) / static_cast<double>(Tick_Clock_Started().frequency);
   std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<int64_t>(seconds * 1e9)));
   while (SDL_GetPerformanceCounter() < target) {
   }

@@ -53,11 +53,12 @@ int Host_Open_Window(const char* title) {
 
 // The page's size in device pixels divided by the largest whole factor that
 // still leaves 640 x 480, so pixels are big and sharp (see desktopSize).
-void Host_Desktop_Size(int* width, int* height) {
+int Host_Desktop_Size(int* width, int* height) {
   int size[2] = {640, 480};
   Web_Desktop_Size(size);
   *width = size[0];
   *height = size[1];
+  return 1;
 }
 
 void Host_Set_Mode(int width, int height) {

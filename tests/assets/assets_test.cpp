@@ -323,9 +323,10 @@ TEST(Artwork, ScreensFitTheSmallestMode) {
   }
 }
 
-// The game-over picture is drawn centred over the best score (digits from
-// the screen's middle - 25, 24 high) and the rank name (top at middle + 15):
-// its middle band must stay transparent so both show through.
+// The game-over picture is drawn centred over this game's score (digits from
+// the screen's middle + DEAD_YOUR_SCORE_ROW), the best score (digits from the
+// middle - 25, 24 high) and the rank name (top at middle + 15): those bands
+// must stay transparent so all three show through.
 TEST(Artwork, GameOverPictureLeavesTheScoreAndRankVisible) {
   Bmp dead = Parse_Bmp("dead.bmp");
   ASSERT_GT(dead.w, 0);
@@ -343,7 +344,10 @@ TEST(Artwork, GameOverPictureLeavesTheScoreAndRankVisible) {
   ASSERT_LE(x1, dead.w);
   ASSERT_LE(y1, dead.h);
   EXPECT_EQ(Opaque(dead, x0, y0, x1 - x0, y1 - y0), 0);
-  EXPECT_GT(Opaque(dead, 0, 0, dead.w, y0), 2000) << "the title above the band";
+  const int your_y = mid_y + DEAD_YOUR_SCORE_ROW;
+  ASSERT_GE(your_y, 0);
+  EXPECT_EQ(Opaque(dead, mid_x - 81, your_y, 81 + 95, 24), 0) << "this game's score shows";
+  EXPECT_GT(Opaque(dead, 0, 0, dead.w, your_y), 2000) << "the title above the scores";
 }
 
 // ---- sounds -----------------------------------------------------------

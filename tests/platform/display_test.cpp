@@ -413,3 +413,24 @@ TEST_F(DisplayTest, FlipDoesNotWaitOnceTheWindowIsClosed) {
 }
 
 }  // namespace
+
+// The desktop mode of a screen: large screens divided down to within
+// 1920 x 1200 by a whole factor, but portrait and small screens never below
+// the 640 x 480 that every picture needs; smaller screens get 640 x 480.
+TEST(DisplayModes, TheDesktopModeOfAScreenHoldsEveryPictureWhole) {
+  struct Case {
+    int screen_width, screen_height, width, height;
+  } cases[] = {
+      {1920, 1080, 1920, 1080}, {1920, 1200, 1920, 1200}, {2560, 1440, 1280, 720},  {3440, 1440, 1720, 720},
+      {3840, 2160, 1920, 1080}, {5120, 1440, 1706, 480},  {5120, 2880, 1706, 960},  {1366, 768, 1366, 768},
+      {1024, 600, 1024, 600},   {800, 480, 800, 480},     {640, 480, 640, 480},     {1080, 1920, 1080, 1920},
+      {1440, 2560, 720, 1280},  {2160, 3840, 720, 1280},  {1200, 1920, 1200, 1920}, {600, 800, 640, 480},
+      {412, 915, 640, 480},     {1280, 400, 640, 480},    {639, 2000, 640, 480},
+  };
+  for (const Case& c : cases) {
+    int width = 0, height = 0;
+    Display_Desktop_Mode_For_Screen(c.screen_width, c.screen_height, &width, &height);
+    EXPECT_EQ(width, c.width) << c.screen_width << "x" << c.screen_height;
+    EXPECT_EQ(height, c.height) << c.screen_width << "x" << c.screen_height;
+  }
+}

@@ -23,7 +23,7 @@ class ShownPicture : public DisplayTest {
   // A small desktop mode keeps the pixel-by-pixel checks quick.
   void SetUp() override {
     Open(640, 480);
-    Headless_Set_Desktop(64, 48);
+    Headless_Set_Desktop_Mode(64, 48);
     Set_Mode(64, 48);
   }
 

@@ -80,9 +80,12 @@ if [ -z "$window" ]; then
 fi
 
 # The desktop mode: the screen reduced by its smallest whole factor to fit
-# 1920 x 1200.
+# 1920 x 1200, but never below 640 x 480 (portrait and small screens).
+most=$((screen_w / 640 < screen_h / 480 ? screen_w / 640 : screen_h / 480))
 f=1
-while [ $((screen_w / f)) -gt 1920 ] || [ $((screen_h / f)) -gt 1200 ]; do f=$((f + 1)); done
+while [ "$f" -lt "$most" ] && { [ $((screen_w / f)) -gt 1920 ] || [ $((screen_h / f)) -gt 1200 ]; }; do
+  f=$((f + 1))
+done
 mode_w=$((screen_w / f))
 mode_h=$((screen_h / f))
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/display/display_device.h"
+#include "game/data_files.h"
 #include "game/game.h"
 #include "game/state.h"
 #include "tests/shell/shell_support.h"
@@ -35,11 +36,12 @@ class GameOverScreen : public ::testing::Test {
     image->attr |= BITMAP_ATTR_LOADED;
   }
 
-  // Left edges and digits of the runs of digit colour along the digits' row.
-  static std::vector<std::pair<int, int>> Digits_Drawn() {
+  // Left edges and digits of the runs of digit colour along a digits' row:
+  // the best score's (top at the middle - 25) or this game's.
+  static std::vector<std::pair<int, int>> Digits_Drawn(int top = halfheight - 25) {
     std::vector<std::pair<int, int>> runs;
     unsigned char* pixels = DD_Lock_Back_Surface();
-    int row = halfheight - 25 + 12;
+    int row = top + 12;
     for (int x = 0; x < width; x++) {
       int p = pixels[row * back_lpitch + x];
       int before = x > 0 ? pixels[row * back_lpitch + x - 1] : 0;
@@ -63,31 +65,48 @@ struct GameOverCase {
   int best[4];
   std::vector<std::pair<int, int>> digits;  // left edge, digit
   int rank;
+  std::vector<std::pair<int, int>> your_digits;  // this game's score
 };
 
 TEST_F(GameOverScreen, ShowsTheHighestScoreWithItsRank) {
   const GameOverCase cases[] = {
-      {"nothing scored anywhere: this game's rank", 0, 1, {0, 0, 0, 0}, {{503, 0}}, DUELER},
+      {"nothing scored anywhere: this game's rank", 0, 1, {0, 0, 0, 0}, {{503, 0}}, DUELER, {{503, 0}}},
       {"this game wins a tie with a stored best",
        500,
        2,
        {500, 0, 0, 0},
        {{485, 5}, {505, 0}, {525, 0}},
-       HUNTER},
+       HUNTER,
+       {{485, 5}, {505, 0}, {525, 0}}},
       {"equal stored bests: the lower skill",
        100,
        0,
        {0, 900, 0, 900},
        {{485, 9}, {505, 0}, {525, 0}},
-       DUELER},
-      {"a stored best above this game", 10, 0, {0, 0, 0, 20}, {{494, 2}, {514, 0}}, VOSSAR},
+       DUELER,
+       {{485, 1}, {505, 0}, {525, 0}}},
+      {"a stored best above this game",
+       10,
+       0,
+       {0, 0, 0, 20},
+       {{494, 2}, {514, 0}},
+       VOSSAR,
+       {{494, 1}, {514, 0}}},
+      {"nothing scored under a best of 936",
+       0,
+       0,
+       {936, 0, 0, 0},
+       {{485, 9}, {505, 3}, {525, 6}},
+       LAMER,
+       {{503, 0}}},
       {"this game above every best",
        1234567,
        3,
        {5, 6, 7, 8},
        {{449, 1}, {469, 2}, {489, 3}, {509, 4}, {529, 5}, {549, 6}, {569, 7}},
-       VOSSAR},
-      {"negative stored bests never win", 0, 0, {-5, INT_MIN, -1, -100}, {{503, 0}}, LAMER},
+       VOSSAR,
+       {{449, 1}, {469, 2}, {489, 3}, {509, 4}, {529, 5}, {549, 6}, {569, 7}}},
+      {"negative stored bests never win", 0, 0, {-5, INT_MIN, -1, -100}, {{503, 0}}, LAMER, {{503, 0}}},
   };
   for (const GameOverCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,6 +117,8 @@ TEST_F(GameOverScreen, ShowsTheHighestScoreWithItsRank) {
     Dead();
     EXPECT_EQ(back_buffer, nullptr) << "the back buffer is unlocked again";
     EXPECT_EQ(Digits_Drawn(), c.digits);
+    EXPECT_EQ(Digits_Drawn(halfheight + DEAD_YOUR_SCORE_ROW), c.your_digits) << "this game's score";
+    EXPECT_EQ(numbers[0].y, halfheight - 25) << "the digits keep the best score's row";
     EXPECT_EQ(Back_Pixel(halfwidth, halfheight + 20), c.rank);
     EXPECT_EQ(Back_Pixel(4, 4), DEAD);
     EXPECT_EQ(std::vector<int>(highscore, highscore + 4), std::vector<int>(c.best, c.best + 4))

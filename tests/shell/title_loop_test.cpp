@@ -330,5 +330,64 @@ TEST_F(TitleLoop, ClosingTheWindowInAGameEndsTheProgram) {
   EXPECT_EQ(Read_File("hscores.dat"), "77\r\n0\r\n0\r\n0\r\n");
 }
 
+// A new best is on disk as soon as the last ship is lost: the game-over
+// screen still shows, nobody has pressed Space, and the file holds it.
+TEST_F(TitleLoop, NewBestIsSavedAsSoonAsTheGameIsOver) {
+  Write_File("hscores.dat", "100\r\n200\r\n300\r\n400\r\n");
+  int phase = 0, game_over_frames = 0;
+  std::string on_disk;
+  Run([&](int) {
+    if (phase == 0 && On_Title()) {
+      Press(DIK_F5);  // no spare ship
+      phase = 1;
+    } else if (phase == 1 && skilllevel == 3) {
+      Release(DIK_F5);
+      score = 4321;
+      Damage_Player(1000000);
+      phase = 2;
+    } else if (phase == 2 && lives == -1 && ++game_over_frames == 5) {
+      on_disk = Read_File("hscores.dat");
+      Press(DIK_ESCAPE);
+      phase = 3;
+    }
+  });
+  EXPECT_EQ(phase, 3);
+  EXPECT_EQ(on_disk, "100\r\n200\r\n300\r\n4321\r\n");
+  EXPECT_EQ(Read_File("hscores.dat"), "100\r\n200\r\n300\r\n4321\r\n");
+}
+
+// On a portrait or small screen the program starts in a desktop mode that
+// holds the title whole (and so every other 640 x 480 picture): the mode the
+// screen gives, or 640 x 480 where even the screen itself is smaller.
+struct ScreenCase {
+  int screen_width, screen_height, width, height;
+};
+class DesktopMode : public TitleLoop, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(DesktopMode, HoldsTheTitleWhole) {
+  const ScreenCase c = GetParam();
+  Headless_Set_Desktop(c.screen_width, c.screen_height);
+  int shown = 0;
+  Run([&](int) {
+    if (shown || !On_Title()) return;
+    const HEADLESS_FRAME f = Headless_Last_Frame();
+    EXPECT_EQ(f.width, c.width);
+    EXPECT_EQ(f.height, c.height);
+    EXPECT_TRUE(title.x >= 0 && title.y >= 0 && title.x + title.width <= f.width &&
+                title.y + title.height <= f.height)
+        << "title " << title.width << "x" << title.height << " at " << title.x << "," << title.y << " in "
+        << f.width << "x" << f.height;
+    shown = 1;
+    Press(DIK_ESCAPE);
+  });
+  EXPECT_EQ(shown, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DesktopMode,
+                         ::testing::Values(ScreenCase{1080, 1920, 1080, 1920},
+                                           ScreenCase{2160, 3840, 720, 1280},
+                                           ScreenCase{1024, 600, 1024, 600}, ScreenCase{600, 800, 640, 480},
+                                           ScreenCase{1280, 400, 640, 480}));
+
 }  // namespace
 }  // namespace shell

@@ -8,13 +8,17 @@
 namespace sim {
 namespace {
 
-// Score values come from the screen width and the skill level alone.
+// Score values come from the screen width and the skill level alone. A
+// desktop mode between the listed widths takes the row of the listed width
+// below it (never the 640 row, which is worth the most).
 TEST(RockPoints, FollowScreenWidthAndSkill) {
   struct Case {
     int width, height, skill, big, medium, small;
   } cases[] = {
-      {640, 480, 3, 720, 1440, 2880}, {1600, 1200, 0, 10, 20, 40},   {1152, 864, 3, 720, 1440, 2880},
-      {1280, 1024, 1, 36, 72, 144},   {1024, 768, 2, 135, 270, 540}, {800, 600, 1, 75, 150, 300},
+      {640, 480, 3, 720, 1440, 2880}, {1600, 1200, 0, 10, 20, 40},    {1280, 1024, 1, 36, 72, 144},
+      {1024, 768, 2, 135, 270, 540},  {800, 600, 1, 75, 150, 300},    {1920, 1080, 0, 10, 20, 40},
+      {1706, 480, 3, 180, 360, 720},  {1440, 900, 0, 12, 24, 48},     {1366, 768, 1, 36, 72, 144},
+      {1152, 864, 3, 270, 540, 1080}, {1080, 1920, 2, 135, 270, 540}, {799, 600, 0, 40, 80, 160},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " wide, skill " << c.skill);

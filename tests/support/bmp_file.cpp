@@ -2,21 +2,24 @@
 
 namespace support {
 
+// at(): a patch past the bytes throws (and GCC 12's optimiser, seeing the
+// bound, no longer warns of writes it cannot prove to stay inside).
 void Put16(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
-  bytes[offset] = value & 0xFF;
-  bytes[offset + 1] = (value >> 8) & 0xFF;
+  bytes.at(offset) = value & 0xFF;
+  bytes.at(offset + 1) = (value >> 8) & 0xFF;
 }
 
 void Put32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[offset + i] = (value >> (8 * i)) & 0xFF;
+  for (int i = 0; i < 4; ++i) bytes.at(offset + i) = (value >> (8 * i)) & 0xFF;
 }
 
 std::vector<uint8_t> Make_Bmp(int width, int height, int bit_count, const std::vector<uint8_t>& stored,
                               const std::vector<uint8_t>& palette) {
+  size_t table = bit_count == 8 ? BMP_PALETTE_BYTES : 0;
   std::vector<uint8_t> bytes(BMP_HEADERS, 0);
+  bytes.reserve(BMP_HEADERS + table + stored.size());  // no growth in the inserts below
   bytes[0] = 'B';
   bytes[1] = 'M';
-  size_t table = bit_count == 8 ? BMP_PALETTE_BYTES : 0;
   Put32(bytes, 2, static_cast<uint32_t>(BMP_HEADERS + table + stored.size()));
   Put32(bytes, 10, static_cast<uint32_t>(BMP_HEADERS + table));
   Put32(bytes, 14, 40);
@@ -39,6 +42,7 @@ std::vector<uint8_t> Make_Bmp(int width, int height, int bit_count, const std::v
 std::vector<uint8_t> Make_Bmp8_Top_First(int width, int height, const std::vector<uint8_t>& top_first,
                                          const std::vector<uint8_t>& palette) {
   std::vector<uint8_t> stored;
+  stored.reserve(top_first.size());
   for (int row = height - 1; row >= 0; --row)
     stored.insert(stored.end(), top_first.begin() + row * width, top_first.begin() + (row + 1) * width);
   return Make_Bmp(width, height, 8, stored, palette);
