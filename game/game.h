@@ -66,6 +66,12 @@ int Save_Highscores_To_File(const char* filename);
 // game's wins a tie), the rank picture of the skill that holds it and the
 // game-over picture. Called by the frame loop while lives is -1.
 void Dead();
+// The game-over screen's way out, once per frame while the ship is lost:
+// 1 when Space, button 3 (Y), or A or Start pressed on this screen leave it
+// now (lives -1), else 0. With a gamepad in use, names its buttons under
+// the picture. Game_Over_Begin forgets the screen, as each game starts.
+int Game_Over_Left();
+void Game_Over_Begin();
 
 // ---- Frame loop --------------------------------------------------------------------
 // One game, one frame per pass (the steps of game/frame_steps.h) until it

@@ -73,7 +73,7 @@ TEST(RecordingFile, RefusesDamagedFilesWithAReason) {
       {"huge count", [](std::vector<uint8_t>* b) { (*b)[19] = 0x80; }, "number of frames"},
       {"last word cut", [](std::vector<uint8_t>* b) { b->pop_back(); }, "cut short"},
       {"bytes after the end", [](std::vector<uint8_t>* b) { b->push_back(0); }, "cut short"},
-      {"unknown input bit", [](std::vector<uint8_t>* b) { (*b)[20 + 4 * 2 + 2] = 0x02; }, "damaged input"},
+      {"unknown input bit", [](std::vector<uint8_t>* b) { (*b)[20 + 4 * 2 + 2] = 0x04; }, "damaged input"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = Bytes_Of(Sample());
