@@ -32,6 +32,7 @@ unsigned char keys_before[256];  // the keyboard at the last call, for "a key we
 
 int pad_down[PAD_INPUTS], pad_pressed[PAD_INPUTS];
 uint32_t pad_down_since[PAD_INPUTS];
+int pad_looked;  // a button held as the program starts acts only once let go
 
 // The menus' inputs in the joystick state as last read.
 void Look_At_Pad() {
@@ -51,13 +52,14 @@ void Look_At_Pad() {
   }
   const uint32_t tick = Get_Clock();
   for (int i = 0; i < PAD_INPUTS; ++i) {
-    pad_pressed[i] = now[i] && !pad_down[i];
+    pad_pressed[i] = now[i] && !pad_down[i] && pad_looked;
     if (pad_pressed[i]) {
       pad_down_since[i] = tick;
       pad_in_use = 1;
     }
     pad_down[i] = now[i];
   }
+  pad_looked = 1;
 }
 
 // A key that went down since the last call hands the menus back to the keyboard.

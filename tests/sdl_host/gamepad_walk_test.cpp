@@ -82,12 +82,14 @@ struct Walk {
     if (!Wait("the highlight shown", 3000, [] { return Highlighted_Row() == 0; })) return Give_Up();
     hint_on_title = Overlay_Hint_Text();
     Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    if (!Wait("the highlight on the second skill", 3000, [] { return Highlighted_Row() == 1; })) return Give_Up();
+    if (!Wait("the highlight on the second skill", 3000, [] { return Highlighted_Row() == 1; }))
+      return Give_Up();
     // The stick moves it too.
     Axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
     Sleep(150);
     Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
-    if (!Wait("the highlight on the third skill", 3000, [] { return Highlighted_Row() == 2; })) return Give_Up();
+    if (!Wait("the highlight on the third skill", 3000, [] { return Highlighted_Row() == 2; }))
+      return Give_Up();
     mode_before_shoulder = Peek(width);
     Tap(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
     if (!Wait("the next display mode", 10000, [this] { return Peek(width) != mode_before_shoulder; }))
