@@ -165,6 +165,10 @@ TEST(GamepadWalkTest, TheWholeProgramWithoutAKey) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   support::DataFolder folder;
   ASSERT_TRUE(folder.ok);
+  // The walk steps the display mode, which the game keeps in its settings:
+  // they go to the test's folder, and none from elsewhere are read.
+  setenv("XDG_CONFIG_HOME", (folder.path + "/config").c_str(), 1);
+  setenv("XDG_PICTURES_DIR", (folder.path + "/pictures").c_str(), 1);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
   SDL_VirtualJoystickDesc desc;
   SDL_zero(desc);
@@ -201,13 +205,15 @@ TEST(GamepadWalkTest, TheWholeProgramWithoutAKey) {
   EXPECT_GE(walk.back_hold_ms, 1000) << "Back quits only once held a second";
   EXPECT_LT(walk.back_hold_ms, 2500);
   // The game's score counted for its skill and reached the file at the end.
-  EXPECT_EQ(highscore[2], walk.score_at_game_over);
+  // (Shots still flying on the game-over screen may score after it showed.)
+  EXPECT_GE(score, walk.score_at_game_over);
+  EXPECT_EQ(highscore[2], score);
   FILE* scores = std::fopen("hscores.dat", "rb");
   ASSERT_NE(scores, nullptr);
   int saved[4] = {-1, -1, -1, -1};
   EXPECT_EQ(std::fscanf(scores, "%d %d %d %d", &saved[0], &saved[1], &saved[2], &saved[3]), 4);
   std::fclose(scores);
-  EXPECT_EQ(saved[2], walk.score_at_game_over);
+  EXPECT_EQ(saved[2], score);
   for (int key = 0; key < 256; ++key) EXPECT_EQ(keyboard_state[key], 0) << key;
   SDL_JoystickClose(walk.pad);
 }
