@@ -119,7 +119,9 @@ void Step_Mode(int step) {
     if (step > 0 && w > width && (next < 0 || w < kModeKeys[next].width)) next = i;
     if (step < 0 && w < width && (next < 0 || w > kModeKeys[next].width)) next = i;
   }
-  if (next >= 0) Change_Resolution(kModeKeys[next].width, kModeKeys[next].height, nullptr);
+  if (next < 0) return;
+  Show_Highlight(0);  // the new mode places the title anew; the next pass frames it there
+  Change_Resolution(kModeKeys[next].width, kModeKeys[next].height, nullptr);
 }
 
 // One pass of the title on the gamepad, when no key acted: Back held quits,
@@ -203,6 +205,7 @@ int WinMain(HINSTANCE_T instance, HINSTANCE_T previous, char* command_line, int 
       DI_Read_Keyboard();
       Pad_Read();
       Player_Keys();
+      if (!pad_in_use) Show_Highlight(0);  // a key went down: gone before the key acts
       preset_applied = Title_Keys();
       if (preset_applied < 0) preset_applied = Title_Pad();
       Show_Highlight(!quit && !preset_applied && joystick == 1 && pad_in_use);

@@ -21,6 +21,9 @@ namespace shell {
 namespace {
 
 enum { RUNAWAY_PRESENTS = 20000 };
+// Each scripted change of the pad stays for a few title passes (16 ms each
+// on the host's clock): presents are no measure, the overlay adds its own.
+constexpr uint32_t kStepMs = 100;
 
 // The pad as the host reports it: stick, face buttons, Start, Back, shoulders.
 struct PadState {
@@ -110,16 +113,14 @@ void Count_Changes(const Frame& r, int* elsewhere, int* on_frame) {
 
 TEST_F(PadMenus, HighlightShowsWithThePadOverThePictureAndGoesWithAKey) {
   Headless_Set_Pad_Family(HOST_PAD_SHAPES);
-  int phase = 0, wait = 0;
+  int phase = 0;
+  uint32_t wait_until = 0;
   Frame first{}, second{}, after_key{}, after_a{};
   int outside = -1, inside = -1, title_whole_after_key = 0;
   std::string hint;
   PadState pad;
   Run([&](int) {
-    if (wait > 0) {
-      --wait;
-      return;
-    }
+    if (Headless_Peek_Ticks() < wait_until) return;
     switch (phase) {
       case 0:  // the title, untouched: no highlight
         if (!Title_Settled()) return;
@@ -166,7 +167,7 @@ TEST_F(PadMenus, HighlightShowsWithThePadOverThePictureAndGoesWithAKey) {
     }
     Set_Pad(pad);
     ++phase;
-    wait = 3;
+    wait_until = Headless_Peek_Ticks() + kStepMs;
   });
   EXPECT_EQ(phase, 9);
   EXPECT_EQ(first.x, title.x + 34);
@@ -191,7 +192,8 @@ TEST_F(PadMenus, BackShortOrBOpensTheControlsAnyButtonClosesThemBackHeldQuits) {
   ASSERT_TRUE(Load_Data_Image("about.bmp", &about, 0, 0));
   about.x = 512 - about.width / 2;
   about.y = 384 - about.height / 2;
-  int phase = 0, wait = 0, openings = 0, mode_at_start = 0;
+  int phase = 0, openings = 0, mode_at_start = 0;
+  uint32_t wait_until = 0;
   bool was_about = false;
   uint32_t back_down_at = 0;
   PadState pad;
@@ -199,10 +201,7 @@ TEST_F(PadMenus, BackShortOrBOpensTheControlsAnyButtonClosesThemBackHeldQuits) {
     const bool on_about = Frame_Shows(about, false);
     if (on_about && !was_about) ++openings;
     was_about = on_about;
-    if (wait > 0) {
-      --wait;
-      return;
-    }
+    if (Headless_Peek_Ticks() < wait_until) return;
     switch (phase) {
       case 0:
         if (!Title_Settled()) return;
@@ -243,7 +242,7 @@ TEST_F(PadMenus, BackShortOrBOpensTheControlsAnyButtonClosesThemBackHeldQuits) {
     }
     Set_Pad(pad);
     ++phase;
-    wait = 3;
+    wait_until = Headless_Peek_Ticks() + kStepMs;
   });
   Destroy_Bitmap(&about);
   EXPECT_EQ(phase, 9);
@@ -262,14 +261,12 @@ TEST_F(PadMenus, BackShortOrBOpensTheControlsAnyButtonClosesThemBackHeldQuits) {
 TEST_F(PadMenus, ShouldersStepThroughTheDisplayModes) {
   const int expected[] = {1280, 1600, 1600, 1280, 1024, 800, 640, 640};
   const bool right[] = {true, true, true, false, false, false, false, false};
-  int phase = 0, wait = 0;
+  int phase = 0;
+  uint32_t wait_until = 0;
   std::vector<int> widths;
   PadState pad;
   Run([&](int) {
-    if (wait > 0) {
-      --wait;
-      return;
-    }
+    if (Headless_Peek_Ticks() < wait_until) return;
     if (phase == 0 && !Title_Settled()) return;
     const int step = phase / 2;
     if (phase % 2 == 1) {
@@ -285,7 +282,7 @@ TEST_F(PadMenus, ShouldersStepThroughTheDisplayModes) {
     }
     Set_Pad(pad);
     ++phase;
-    wait = 3;
+    wait_until = Headless_Peek_Ticks() + kStepMs;
   });
   EXPECT_EQ(widths, std::vector<int>(expected, expected + 8));
 }
