@@ -1,6 +1,7 @@
 // Where the program starts and ends: the window, start-up, the title screen
-// with its keys and the gamepad's highlight, the games, and the best scores saved at the end. Also the
-// window's message handler, the title picture and the about screen.
+// with its keys and the gamepad's highlight, the games, and the best scores
+// saved at the end. Also the window's message handler, the title picture and
+// the about screen.
 #include <cstdio>
 #include <cstring>
 
