@@ -168,6 +168,10 @@ try {
   await tap(A);
   const started = await until(() => page.evaluate(() => Module.VortrelHost.started), 3000);
   check('a pad button at the prompt starts the game', started);
+  // A real pad's press may not count as the player's go-ahead for sound in
+  // every browser; what this one says is reported, not judged.
+  console.log('     sound after a pad start: ' +
+              await page.evaluate(() => (Module.VortrelHost.audioContext || { state: 'none' }).state));
   await page.waitForFunction('Module.VortrelHost.presentTimes.length > 10', { timeout: 10000 });
   await page.evaluate(installProbe);
   await sleep(300);
