@@ -444,6 +444,41 @@ Art_File Title() {
   return Picture_File(data_pictures[PICTURE_TITLE].file, Downsample(c));
 }
 
+// The about picture's gamepad column, from `rx` across to the frame: in the
+// game, then on the title. Buttons that belong together share a row; the
+// face buttons are named as on most pads (the game's prompts name them as
+// the pad in hand does).
+void About_Gamepad_Column(Canvas& c, float rx) {
+  struct Cap {
+    const char* key;
+    const char* what;
+    float keyw;
+  };
+  struct Line {
+    float y;
+    Cap first, second;  // second.key null: one control on the row
+  } lines[] = {{110.f, {"STICK  D-PAD", "TURN AND THRUST", 94.f}, {}},
+               {133.f, {"A", "FIRE", 24.f}, {"B", "BOMB", 24.f}},
+               {156.f, {"X", "WARP", 24.f}, {"Y", "NEXT SHIP", 24.f}},
+               {179.f, {"START", "PAUSE, PLAY ON", 58.f}, {}},
+               {202.f, {"BACK", "HOLD TO QUIT", 58.f}, {}},
+               {243.f, {"D-PAD", "SKILL", 58.f}, {"A  START", "PLAY", 70.f}},
+               {266.f, {"B", "CONTROLS", 24.f}, {"LB  RB", "MODE", 58.f}}};
+  const float second_x = rx + 118.f;
+  Stroke_Look d = Body(0.9f);
+  for (const Line& line : lines) {
+    const Cap* caps[2] = {&line.first, &line.second};
+    for (int i = 0; i < 2; ++i) {
+      if (!caps[i]->key) continue;
+      const float x = i == 0 ? rx : second_x;
+      Keycap(c, x, line.y, caps[i]->keyw, 19.f, caps[i]->key, 1.35f);
+      Text(c, caps[i]->what, x + caps[i]->keyw + 8.f, line.y + 4.f, Style(1.8f, 1.5f), d);
+    }
+  }
+  Stroke_Look h = Gold(0.8f);
+  Text(c, "ON THE TITLE", rx, 227.f, Style(1.5f, 1.6f), h);
+}
+
 Art_File About() {
   const int W = 640, H = 480;
   Canvas c = Canvas_From(Space_Background(W, H, 77), 3);
@@ -475,18 +510,7 @@ Art_File About() {
     Keycap(c, lx, y, keys[i].keyw, 21.f, keys[i].key, 1.45f);
     Text(c, keys[i].what, lx + keys[i].keyw + 12.f, y + 5.f, Style(1.8f, 1.5f), d);
   }
-  Row pad[] = {{"STICK", "TURN AND THRUST", 70.f},
-               {"D-PAD", "TURN AND THRUST", 70.f},
-               {"A", "FIRE", 70.f},
-               {"B", "BOMB", 70.f},
-               {"X", "WARP", 70.f},
-               {"Y", "NEXT SHIP", 70.f},
-               {"START", "PAUSE, PLAY ON", 70.f}};
-  for (int i = 0; i < 7; ++i) {
-    float y = 110.f + i * 26.f;
-    Keycap(c, rx, y, pad[i].keyw, 21.f, pad[i].key, 1.45f);
-    Text(c, pad[i].what, rx + pad[i].keyw + 12.f, y + 5.f, Style(1.8f, 1.5f), d);
-  }
+  About_Gamepad_Column(c, rx);
   Stroke_Look n = Body(0.7f);
   n.fill = {Srgb(176, 190, 214)};
   n.outline = 0.6f;
@@ -497,7 +521,7 @@ Art_File About() {
   for (int i = 0; i < 8; ++i)
     if (*notes[i]) Text(c, notes[i], rx, 300.f + i * 15.f, Style(1.25f, 1.6f), n);  // "" is a gap
   Rule(c, 60.f, W - 60.f, 430.f, Srgb(80, 150, 255));
-  Text_C(c, "PRESS SPACE TO RETURN", W * 0.5f, 443.f, Style(2.3f, 1.7f), Gold(1.1f));
+  Text_C(c, "PRESS SPACE OR ANY BUTTON TO RETURN", W * 0.5f, 443.f, Style(2.3f, 1.7f), Gold(1.1f));
   Panel(c, 0, 0, (float)W, (float)H, 18.f, Srgb(70, 130, 240));
   Cut_Corners(c, 18.f);
   return Picture_File(data_pictures[PICTURE_ABOUT].file, Downsample(c));

@@ -1,6 +1,10 @@
 // Where the program starts and ends: the window, start-up, the title screen
-// with its keys, the games, and the best scores saved at the end. Also the
-// window's message handler, the title picture and the about screen.
+// with its keys and the gamepad's highlight, the games, and the best scores
+// saved at the end. Also the window's message handler, the title picture and
+// the about screen.
+#include <cstdio>
+#include <cstring>
+
 #include "engine/display/display_device.h"
 #include "engine/input/input_devices.h"
 #include "engine/sprites/bitmap_images.h"
@@ -11,6 +15,7 @@
 #include "game/recording.h"
 #include "game/state.h"
 #include "platform/input.h"
+#include "platform/overlay.h"
 #include "platform/window.h"
 
 namespace {
@@ -25,9 +30,19 @@ const ModeKey kModeKeys[] = {
 };
 const int kSkillKeys[4] = {DIK_F2, DIK_F3, DIK_F4, DIK_F5};
 
+// Any gamepad button (not a direction) that went down closes the about screen.
+int About_Button_Pressed() {
+  for (int input = PAD_A; input <= PAD_RIGHT_SHOULDER; ++input)
+    if (Pad_Pressed(input)) return 1;
+  return 0;
+}
+
+enum { MODE_COUNT = sizeof kModeKeys / sizeof kModeKeys[0] };
+
 // One pass of the title screen acts on the first key that holds, in this
 // order: Esc, F1, F2..F5, then F6..F10, where a mode key naming the current
-// width does not hold. Returns 1 when a skill preset was applied.
+// width does not hold. Returns 1 when a skill preset was applied, 0 when
+// another key acted, -1 when none held.
 int Title_Keys() {
   if (keyboard_state[DIK_ESCAPE]) {
     quit = 1;
@@ -48,6 +63,99 @@ int Title_Keys() {
       Change_Resolution(mode.width, mode.height, nullptr);
       return 0;
     }
+  }
+  return -1;
+}
+
+// ---- The title with a gamepad ----------------------------------------------
+// A highlight over the four skill rows of the title picture, drawn over the
+// picture as it is shown (never into it), with a line naming the pad's
+// buttons. It shows once the pad has been used and goes when a key is
+// pressed.
+
+// Where the title picture has its skill rows (its own pixels), and where the
+// hint goes: over its bottom line.
+constexpr int kSkillRowLeft = 34, kSkillRowTop = 185, kSkillRowWidth = 322, kSkillRowHeight = 45,
+              kSkillRowStep = 46, kHintTop = 441;
+constexpr uint32_t kHighlightRgb = 0xFFD040;
+constexpr uint32_t kQuitHoldMs = 1000;  // Back held this long quits, as Esc does
+
+struct TitlePad {
+  int highlight;     // 0..3, the skill that A or Start starts
+  int shown;         // the highlight was on screen at the end of the last pass
+  int back_pressed;  // Back went down on the title: released soon it opens the controls
+  int frame[4];      // the frame and hint last handed to the overlay
+  char hint[OVERLAY_LINE_CHARS + 1];
+};
+TitlePad title_pad;
+
+void Show_Highlight(int show) {
+  int frame[4] = {0, 0, 0, 0};
+  char hint[OVERLAY_LINE_CHARS + 1] = "";
+  if (show) {
+    frame[0] = title.x + kSkillRowLeft;
+    frame[1] = title.y + kSkillRowTop + title_pad.highlight * kSkillRowStep;
+    frame[2] = kSkillRowWidth;
+    frame[3] = kSkillRowHeight;
+    std::snprintf(hint, sizeof hint, "%s or %s: play  %s: controls  %s: mode  hold %s: quit", Pad_Name(PAD_A),
+                  Pad_Name(PAD_START), Pad_Name(PAD_B), Pad_Name(PAD_LEFT_SHOULDER), Pad_Name(PAD_BACK));
+  }
+  title_pad.shown = show;
+  // Handed over only when it changed: each call presents the screen again.
+  if (std::memcmp(frame, title_pad.frame, sizeof frame) != 0) {
+    std::memcpy(title_pad.frame, frame, sizeof frame);
+    Overlay_Set_Frame(frame[0], frame[1], frame[2], frame[3], 3, kHighlightRgb);
+  }
+  if (std::strcmp(hint, title_pad.hint) != 0) {
+    std::memcpy(title_pad.hint, hint, sizeof hint);
+    Overlay_Set_Hint(hint, title.x + title.width / 2, title.y + kHintTop);
+  }
+}
+
+// The next display mode up (+1) or down (-1) from the current width, if any.
+void Step_Mode(int step) {
+  int next = -1;
+  for (int i = 0; i < MODE_COUNT; ++i) {
+    const int w = kModeKeys[i].width;
+    if (step > 0 && w > width && (next < 0 || w < kModeKeys[next].width)) next = i;
+    if (step < 0 && w < width && (next < 0 || w > kModeKeys[next].width)) next = i;
+  }
+  if (next < 0) return;
+  Show_Highlight(0);  // the new mode places the title anew; the next pass frames it there
+  Change_Resolution(kModeKeys[next].width, kModeKeys[next].height, nullptr);
+}
+
+// One pass of the title on the gamepad, when no key acted: Back held quits,
+// Back let go soon or B opens the controls, the shoulders step through the
+// display modes, and up, down, A and Start work the highlight (the first
+// press while it is hidden only shows it). Returns 1 when a preset was
+// applied.
+int Title_Pad() {
+  if (joystick != 1) return 0;
+  if (Pad_Pressed(PAD_BACK)) title_pad.back_pressed = 1;
+  if (title_pad.back_pressed && Pad_Held_Ms(PAD_BACK) >= kQuitHoldMs) {
+    quit = 1;
+    return 0;
+  }
+  if (title_pad.back_pressed && !Pad_Down(PAD_BACK)) {
+    title_pad.back_pressed = 0;
+    About();
+    return 0;
+  }
+  if (Pad_Pressed(PAD_B)) {
+    About();
+    return 0;
+  }
+  if (Pad_Pressed(PAD_LEFT_SHOULDER) || Pad_Pressed(PAD_RIGHT_SHOULDER)) {
+    Step_Mode(Pad_Pressed(PAD_RIGHT_SHOULDER) ? 1 : -1);
+    return 0;
+  }
+  if (!title_pad.shown) return 0;
+  if (Pad_Pressed(PAD_UP) && title_pad.highlight > 0) --title_pad.highlight;
+  if (Pad_Pressed(PAD_DOWN) && title_pad.highlight < 3) ++title_pad.highlight;
+  if (Pad_Pressed(PAD_A) || Pad_Pressed(PAD_START)) {
+    Apply_Skill_Preset(title_pad.highlight);
+    return 1;
   }
   return 0;
 }
@@ -89,14 +197,21 @@ int WinMain(HINSTANCE_T instance, HINSTANCE_T previous, char* command_line, int 
     // The title screen, paced by the vertical blank. It never clears the
     // back buffer: the title goes over whatever the last game left there.
     int preset_applied = Playback_Start_Game();  // a recorded game starts at once
+    title_pad.highlight = skilllevel >= 0 && skilllevel < 4 ? skilllevel : 0;  // the last one played
+    title_pad.back_pressed = 0;
     while (!quit && !preset_applied) {
       DD_Wait_For_Vsync();
       Title();
       DD_Flip();
       DI_Read_Keyboard();
+      Pad_Read();
       Player_Keys();
+      if (!pad_in_use) Show_Highlight(0);  // a key went down: gone before the key acts
       preset_applied = Title_Keys();
+      if (preset_applied < 0) preset_applied = Title_Pad();
+      Show_Highlight(!quit && !preset_applied && joystick == 1 && pad_in_use);
     }
+    Show_Highlight(0);
     if (quit) break;
 
     Recording_Begin_Game();
@@ -155,7 +270,9 @@ void About() {
   if (!Create_Bitmap(&about, x, y, w, h)) error("Function Create_BitMap Failure");
   Load_Image_Bitmap(&about, &bitmap8bit, 0, 0, BITMAP_EXTRACT_MODE_ABS);
 
-  // Drawn straight onto the visible surface, without flipping.
+  // Drawn straight onto the visible surface, without flipping; the title's
+  // highlight is not over it.
+  Show_Highlight(0);
   DD_Fill_Surface(lpddsprimary, 0);
   while (!quit) {
     DD_Wait_For_Vsync();
@@ -163,10 +280,13 @@ void About() {
     Draw_Bitmap(&about, primary_buffer, primary_lpitch, 0);
     DD_Unlock_Primary_Surface();
     DI_Read_Keyboard();
+    Pad_Read();
     Player_Keys();
     if (keyboard_state[DIK_ESCAPE])
       quit = 1;
     else if (keyboard_state[DIK_SPACE])
+      break;
+    else if (About_Button_Pressed())
       break;
   }
 

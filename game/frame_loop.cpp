@@ -105,10 +105,8 @@ void Level_Clear_Step() {
 }
 
 int Lost_Ship_Step() {
-  if (Down(DIK_SPACE) || Button(3)) {
-    if (lives == -1) return 1;
-    playerdead = 0;
-  }
+  if (Game_Over_Left()) return 1;
+  if (lives != -1 && (Down(DIK_SPACE) || Button(3))) playerdead = 0;
   return 0;
 }
 
@@ -245,6 +243,7 @@ void Show_Step() {
 
 int Game_Main() {
   Reset_Frame_Rings();
+  Game_Over_Begin();
   DI_Read_Keyboard();
   Recording_Frame_Input();
   if (Down(DIK_ESCAPE)) {

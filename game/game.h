@@ -73,6 +73,12 @@ void Dead();
 // nothing. The frame loop calls it while lives is -1, so the best is kept as
 // soon as the game is over, and again should a shot still in flight raise it.
 void Keep_New_Best();
+// The game-over screen's way out, once per frame while the ship is lost:
+// 1 when Space, button 3 (Y), or A or Start pressed on this screen leave it
+// now (lives -1), else 0. With a gamepad in use, names its buttons under
+// the picture. Game_Over_Begin forgets the screen, as each game starts.
+int Game_Over_Left();
+void Game_Over_Begin();
 
 // ---- Frame loop --------------------------------------------------------------------
 // One game, one frame per pass (the steps of game/frame_steps.h) until it

@@ -5,12 +5,52 @@
 #include <cstdio>
 
 #include "engine/display/display_device.h"
+#include "engine/input/input_devices.h"
 #include "engine/sprites/bitmap_images.h"
 #include "game/data_files.h"
 #include "game/game.h"
 #include "game/options.h"
 #include "game/recording.h"
 #include "game/state.h"
+#include "platform/overlay.h"
+
+namespace {
+
+// A or Start leaves only once seen up on this screen: held as the last ship
+// went (A is fire), it would end the screen before it was seen.
+int pad_armed;
+int hint_shown;
+
+void Show_Hint(int show) {
+  if (show == hint_shown) return;
+  hint_shown = show;
+  char text[OVERLAY_LINE_CHARS + 1] = "";
+  if (show)
+    std::snprintf(text, sizeof text, "%s, %s or %s: back to the title", Pad_Name(PAD_A), Pad_Name(PAD_Y),
+                  Pad_Name(PAD_START));
+  // Just below the game-over picture, which is centred on the screen.
+  Overlay_Set_Hint(text, halfwidth, dead.y + dead.height + 6);
+}
+
+}  // namespace
+
+void Game_Over_Begin() {
+  pad_armed = 0;
+  Show_Hint(0);
+}
+
+int Game_Over_Left() {
+  if (lives != -1) {
+    Game_Over_Begin();
+    return 0;
+  }
+  const int a = joy_state.rgbButtons[0] != 0, start = joy_state.rgbButtons[JOYSTICK_BUTTON_START] != 0;
+  const int left = keyboard_state[DIK_SPACE] || joy_state.rgbButtons[3] || (pad_armed && (a || start));
+  if (!a && !start) pad_armed = 1;
+  Show_Hint(!left && joystick == 1 && pad_in_use);
+  if (left) Game_Over_Begin();
+  return left;
+}
 
 namespace {
 

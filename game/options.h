@@ -5,6 +5,7 @@
 // these keys pressed the game runs exactly as it always has.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "game/settings.h"
@@ -43,6 +44,35 @@ void Options_Save_Changes();
 // shows a short message. Keys act when they go down. Also takes up a gamepad
 // plugged in after start-up, and saves changed settings.
 void Player_Keys();
+// The gamepad on the menus. Player_Keys also notes, from the joystick state
+// as last read, which of these went down since its last call; a gamepad
+// input going down marks the pad as in use, a key going down as not.
+enum {
+  PAD_A,
+  PAD_B,
+  PAD_X,
+  PAD_Y,
+  PAD_START,
+  PAD_BACK,
+  PAD_LEFT_SHOULDER,
+  PAD_RIGHT_SHOULDER,
+  PAD_UP,
+  PAD_DOWN,
+  PAD_INPUTS
+};
+extern int pad_in_use;
+// Reads the joystick when the game has one (the title and about screens,
+// which the frame loop's reads do not reach).
+void Pad_Read();
+int Pad_Down(int input);     // down at the last look
+int Pad_Pressed(int input);  // went down at the last look
+int Pad_Any_Pressed();       // any button or direction went down at the last look
+// Milliseconds since `input` went down, while it stays down; 0 when up.
+uint32_t Pad_Held_Ms(int input);
+// The name on the pad of a button (PAD_A..PAD_BACK), or "LB RB" style for
+// both shoulders (PAD_LEFT_SHOULDER), by the pad's family where it is known,
+// else by where the button sits.
+const char* Pad_Name(int input);
 // The gamepad shakes for `dmg` damage to the ship: stronger and longer for
 // more of the energy reserve, hardest when the ship is lost. Nothing when
 // rumble is off, without a gamepad, or for dmg <= 0.
@@ -55,5 +85,6 @@ void Rumble_For_Damage(int dmg);
 // nothing of the game runs: the picture stays with "PAUSED" over it, the
 // looping engine sound stops, and the screen waits on the frame clock until
 // P, Pause or Start resumes. Returns 1 when the game is to end as after Esc
-// (Esc, or the window closed, while paused), else 0.
+// (Esc, the gamepad's Back held for a second, or the window closed, while
+// paused), else 0.
 int Pause_Frame_Step();

@@ -1,7 +1,10 @@
 // The pause: the frame loop's first step. While paused the game's state is
 // left alone (no movement, timers, recharge, effects or random numbers); the
 // screen keeps the last frame with the banner over it and waits on the frame
-// clock, reading only the keys that resume, quit or are every screen's.
+// clock, reading only the keys (and gamepad buttons) that resume, quit or
+// are every screen's.
+#include <cstdio>
+
 #include "engine/display/frame_clock.h"
 #include "engine/input/input_devices.h"
 #include "engine/sound/sound_effects.h"
@@ -25,19 +28,23 @@ int Pause_Key_Pressed() {
   return pressed;
 }
 
-// Returns 1 when the game is to end (Esc or the window closed).
+// Back held this long quits, as Esc does; a short press does nothing.
+constexpr uint32_t kQuitHoldMs = 1000;
+
+// Returns 1 when the game is to end (Esc, Back held, or the window closed).
 int Paused() {
-  static const char* const kBanner[] = {
-      "PAUSED",
-      "",
-      "P, Pause or Start: play on",
-      "Esc: quit the game",
-      "- = volume   M mute   F12 screenshot",
-  };
+  char resume[OVERLAY_LINE_CHARS + 1] = "P, Pause or Start: play on";
+  char leave[OVERLAY_LINE_CHARS + 1] = "Esc: quit the game";
+  if (joystick == 1) {  // the pad's own names for its buttons
+    std::snprintf(resume, sizeof resume, "P, Pause or %s: play on", Pad_Name(PAD_START));
+    std::snprintf(leave, sizeof leave, "Esc, or %s held: quit the game", Pad_Name(PAD_BACK));
+  }
+  const char* const banner[] = {"PAUSED", "", resume, leave, "- = volume   M mute   F12 screenshot"};
   // The engine's loop stops; it starts again on the way out if it was playing.
   if (thrustsoundplaying) Stop_Sound(rev_id);
-  Overlay_Set_Banner(kBanner, sizeof kBanner / sizeof kBanner[0]);
+  Overlay_Set_Banner(banner, sizeof banner / sizeof banner[0]);
   int end_game = 0;
+  int back_pressed = 0;  // Back went down while paused (held from the game, it does not count)
   MSG msg;
   for (;;) {
     Start_Clock();
@@ -52,7 +59,8 @@ int Paused() {
     DI_Read_Keyboard();
     if (joystick == 1) DI_Read_Joystick();
     Player_Keys();
-    if (keyboard_state[DIK_ESCAPE]) {
+    if (Pad_Pressed(PAD_BACK)) back_pressed = 1;
+    if (keyboard_state[DIK_ESCAPE] || (back_pressed && Pad_Held_Ms(PAD_BACK) >= kQuitHoldMs)) {
       end_game = 1;
       break;
     }

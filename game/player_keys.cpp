@@ -1,8 +1,11 @@
 // The keys every screen obeys besides its own (volume, mute, screenshot),
-// a gamepad plugged in after start-up, and the gamepad's rumble.
+// a gamepad plugged in after start-up, the gamepad as the menus read it
+// (what went down, what is held, what its buttons are called), and the
+// gamepad's rumble.
 #include <cstdio>
 #include <cstring>
 
+#include "engine/display/frame_clock.h"
 #include "engine/input/input_devices.h"
 #include "game/options.h"
 #include "game/state.h"
@@ -25,6 +28,47 @@ const int kKeys[KEY_COUNT][2] = {
 };
 int was_down[KEY_COUNT];
 int passes;
+unsigned char keys_before[256];  // the keyboard at the last call, for "a key went down"
+
+int pad_down[PAD_INPUTS], pad_pressed[PAD_INPUTS];
+uint32_t pad_down_since[PAD_INPUTS];
+int pad_looked;  // a button held as the program starts acts only once let go
+
+// The menus' inputs in the joystick state as last read.
+void Look_At_Pad() {
+  static const int kButtons[PAD_UP] = {0,
+                                       1,
+                                       2,
+                                       3,
+                                       JOYSTICK_BUTTON_START,
+                                       JOYSTICK_BUTTON_BACK,
+                                       JOYSTICK_BUTTON_LEFT_SHOULDER,
+                                       JOYSTICK_BUTTON_RIGHT_SHOULDER};
+  int now[PAD_INPUTS] = {};
+  if (joystick == 1) {
+    for (int i = 0; i < PAD_UP; ++i) now[i] = joy_state.rgbButtons[kButtons[i]] != 0;
+    now[PAD_UP] = joy_state.lY < 0;  // the stick or the d-pad
+    now[PAD_DOWN] = joy_state.lY > 0;
+  }
+  const uint32_t tick = Get_Clock();
+  for (int i = 0; i < PAD_INPUTS; ++i) {
+    pad_pressed[i] = now[i] && !pad_down[i] && pad_looked;
+    if (pad_pressed[i]) {
+      pad_down_since[i] = tick;
+      pad_in_use = 1;
+    }
+    pad_down[i] = now[i];
+  }
+  pad_looked = 1;
+}
+
+// A key that went down since the last call hands the menus back to the keyboard.
+void Look_At_Keys() {
+  for (int code = 0; code < 256; ++code) {
+    if (keyboard_state[code] && !keys_before[code]) pad_in_use = 0;
+    keys_before[code] = keyboard_state[code];
+  }
+}
 
 // Nonzero when the action's key went down since the last pass.
 int Pressed(int action) {
@@ -80,6 +124,41 @@ void Look_For_Joystick() {
 
 }  // namespace
 
+int pad_in_use;
+
+void Pad_Read() {
+  if (joystick == 1) DI_Read_Joystick();
+}
+
+int Pad_Down(int input) {
+  return input >= 0 && input < PAD_INPUTS && pad_down[input];
+}
+
+int Pad_Pressed(int input) {
+  return input >= 0 && input < PAD_INPUTS && pad_pressed[input];
+}
+
+int Pad_Any_Pressed() {
+  for (int i = 0; i < PAD_INPUTS; ++i)
+    if (pad_pressed[i]) return 1;
+  return 0;
+}
+
+uint32_t Pad_Held_Ms(int input) {
+  return Pad_Down(input) ? Get_Clock() - pad_down_since[input] : 0;
+}
+
+const char* Pad_Name(int input) {
+  // A, B, X, Y, Start, Back, both shoulders.
+  static const char* const kNames[3][7] = {
+      {"Bottom", "Right", "Left", "Top", "Start", "Back", "Shoulders"},
+      {"A", "B", "X", "Y", "Start", "Back", "LB RB"},
+      {"Cross", "Circle", "Square", "Triangle", "Options", "Share", "L1 R1"},
+  };
+  const int family = joylabels == JOYSTICK_LABELS_LETTERS ? 1 : joylabels == JOYSTICK_LABELS_SHAPES ? 2 : 0;
+  return input >= 0 && input < 7 ? kNames[family][input] : "";
+}
+
 void Player_Keys() {
   // Evaluated apart, so each key's last state is kept.
   const int down = Pressed(KEY_DOWN), up = Pressed(KEY_UP), mute = Pressed(KEY_MUTE),
@@ -95,6 +174,8 @@ void Player_Keys() {
     Apply_Volume();
   }
   if (shot) Take_Screenshot();
+  Look_At_Keys();
+  Look_At_Pad();
   // Only a game pauses when the player was away (it asks before this call).
   Win_Was_Away();
   Look_For_Joystick();

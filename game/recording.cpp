@@ -65,6 +65,8 @@ uint32_t Capture_Input() {
   if (joy_state.lY > 0) word |= REC_JOY_DOWN;
   for (int b = 0; b < 4; b++)
     if (joy_state.rgbButtons[b]) word |= (uint32_t)REC_BUTTON0 << b;
+  // Elsewhere Start only pauses, and a pause is not part of a recording.
+  if (lives == -1 && joy_state.rgbButtons[JOYSTICK_BUTTON_START]) word |= REC_START;
   return word;
 }
 
@@ -75,6 +77,7 @@ void Replay_Input(uint32_t word) {
   joy_state.lX = (word & REC_JOY_LEFT) ? -1 : (word & REC_JOY_RIGHT) ? 1 : 0;
   joy_state.lY = (word & REC_JOY_UP) ? -1 : (word & REC_JOY_DOWN) ? 1 : 0;
   for (int b = 0; b < 4; b++) joy_state.rgbButtons[b] = (word >> (13 + b) & 1) ? 0x80 : 0;
+  if (lives == -1) joy_state.rgbButtons[JOYSTICK_BUTTON_START] = (word & REC_START) ? 0x80 : 0;
 }
 
 // A key that went down since the last read (keys already held when playback

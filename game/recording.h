@@ -27,7 +27,8 @@ enum {
   REC_JOY_UP = 1 << 11,  // joystick y below 0
   REC_JOY_DOWN = 1 << 12,
   REC_BUTTON0 = 1 << 13,  // buttons 0..3 in bits 13..16
-  REC_ALL_BITS = (1 << 17) - 1,
+  REC_START = 1 << 17,    // the gamepad's Start on the game-over screen (it leaves it)
+  REC_ALL_BITS = (1 << 18) - 1,
 };
 
 enum { RECORDING_OFF = 0, RECORDING_WRITE = 1, RECORDING_PLAY = 2 };

@@ -62,10 +62,17 @@ void Host_Sleep_Until_Tick(uint32_t tick);
 void Host_Wait_Vertical_Blank();  // until the next display refresh
 
 // ---- Joystick -------------------------------------------------------------
+// How a pad's face buttons are labelled, so prompts can name them.
+enum { HOST_PAD_BY_POSITION = 0, HOST_PAD_LETTERS = 1, HOST_PAD_SHAPES = 2 };
+enum { HOST_DPAD_UP = 1, HOST_DPAD_DOWN = 2, HOST_DPAD_LEFT = 4, HOST_DPAD_RIGHT = 8 };
 struct HOST_JOYSTICK_STATE {
-  int32_t x, y;        // -32768..32767, centre 0
-  uint8_t buttons[4];  // nonzero while down
-  uint8_t start;       // the Start (menu) button of a gamepad; 0 on other joysticks
+  int32_t x, y;          // -32768..32767, centre 0
+  uint8_t buttons[4];    // nonzero while down: A, B, X, Y (bottom, right, left, top)
+  uint8_t start;         // the Start (menu) button of a gamepad; 0 on other joysticks
+  uint8_t back;          // the Back (select, view) button of a gamepad; 0 on others
+  uint8_t shoulders[2];  // left, right shoulder button of a gamepad; 0 on others
+  uint8_t dpad;          // HOST_DPAD_* bits of the d-pad (or hat) pushed
+  uint8_t family;        // HOST_PAD_*: what the face buttons say on them
 };
 // Joysticks the host can read now (0 when none is plugged in).
 int Host_Joystick_Count();

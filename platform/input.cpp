@@ -21,6 +21,7 @@ struct INPUT_DEVICE {
   int acquired;
   int lost;  // taken away since the last read
   int32_t range_min[2], range_max[2];
+  int labels;          // JOYSTICK_LABELS_* at the last read
   INPUT_DEVICE* next;  // every live device, so focus loss reaches them
 };
 
@@ -106,6 +107,15 @@ int Check_Readable(INPUT_DEVICE* device, uint32_t size) {
   return INPUT_OK;
 }
 
+// The d-pad as a point of view hat: hundredths of a degree clockwise from
+// up; opposite directions pushed together cancel.
+uint32_t Pov_Angle(uint8_t dpad) {
+  const int dx = ((dpad & HOST_DPAD_RIGHT) ? 1 : 0) - ((dpad & HOST_DPAD_LEFT) ? 1 : 0);
+  const int dy = ((dpad & HOST_DPAD_DOWN) ? 1 : 0) - ((dpad & HOST_DPAD_UP) ? 1 : 0);
+  static const uint32_t kAngles[3][3] = {{31500, 0, 4500}, {27000, 0xFFFFFFFFu, 9000}, {22500, 18000, 13500}};
+  return kAngles[dy + 1][dx + 1];
+}
+
 int Read_Joystick(INPUT_DEVICE* device, JOYSTICK_STATE* state) {
   HOST_JOYSTICK_STATE host{};
   // Unplugged: reads fail while it is away and go on when one is plugged in
@@ -116,9 +126,16 @@ int Read_Joystick(INPUT_DEVICE* device, JOYSTICK_STATE* state) {
     state->lX = Scale_Axis(host.x, device->range_min[0], device->range_max[0]);
     state->lY = Scale_Axis(host.y, device->range_min[1], device->range_max[1]);
     for (uint32_t& pov : state->rgdwPOV) pov = 0xFFFFFFFFu;  // centred
+    state->rgdwPOV[0] = Pov_Angle(host.dpad);
     for (int i = 0; i < 4; ++i) state->rgbButtons[i] = host.buttons[i] ? 0x80 : 0;
     state->rgbButtons[JOYSTICK_BUTTON_START] = host.start ? 0x80 : 0;
+    state->rgbButtons[JOYSTICK_BUTTON_BACK] = host.back ? 0x80 : 0;
+    state->rgbButtons[JOYSTICK_BUTTON_LEFT_SHOULDER] = host.shoulders[0] ? 0x80 : 0;
+    state->rgbButtons[JOYSTICK_BUTTON_RIGHT_SHOULDER] = host.shoulders[1] ? 0x80 : 0;
   }
+  device->labels = host.family == HOST_PAD_LETTERS  ? JOYSTICK_LABELS_LETTERS
+                   : host.family == HOST_PAD_SHAPES ? JOYSTICK_LABELS_SHAPES
+                                                    : JOYSTICK_LABELS_BY_POSITION;
   return INPUT_OK;
 }
 
@@ -298,6 +315,10 @@ int Device_Release(INPUT_DEVICE* device) {
     }
   delete device;
   return INPUT_OK;
+}
+
+int Device_Button_Labels(INPUT_DEVICE* device) {
+  return device && device->kind == KIND_JOYSTICK ? device->labels : JOYSTICK_LABELS_BY_POSITION;
 }
 
 int Device_Rumble(INPUT_DEVICE* device, int strength, uint32_t duration_ms) {

@@ -53,8 +53,17 @@ struct MOUSE_STATE {  // 16 bytes
 static_assert(sizeof(JOYSTICK_STATE) == 80, "joystick state layout");
 static_assert(sizeof(MOUSE_STATE) == 16, "mouse state layout");
 
-// The gamepad's Start button in a joystick state (buttons 0..3 are A, B, X, Y).
-enum { JOYSTICK_BUTTON_START = 4 };
+// A gamepad's other buttons in a joystick state (buttons 0..3 are A, B, X,
+// Y); its d-pad is also in rgdwPOV[0] (hundredths of a degree clockwise from
+// up, 0xFFFFFFFF when centred).
+enum {
+  JOYSTICK_BUTTON_START = 4,
+  JOYSTICK_BUTTON_BACK = 5,
+  JOYSTICK_BUTTON_LEFT_SHOULDER = 6,
+  JOYSTICK_BUTTON_RIGHT_SHOULDER = 7,
+};
+// What a gamepad's face buttons say on them, for naming them in prompts.
+enum { JOYSTICK_LABELS_BY_POSITION = 0, JOYSTICK_LABELS_LETTERS = 1, JOYSTICK_LABELS_SHAPES = 2 };
 
 // Axis offsets in the joystick state, for ranges.
 enum { DIJOFS_X = 0, DIJOFS_Y = 4 };
@@ -117,6 +126,9 @@ int Device_Poll(INPUT_DEVICE* device);
 // Pumps the host's events first.
 int Device_Get_State(INPUT_DEVICE* device, uint32_t size, void* state);
 int Device_Release(INPUT_DEVICE* device);
+// JOYSTICK_LABELS_* of the joystick device as its last read found it (by
+// position for other devices and before a read).
+int Device_Button_Labels(INPUT_DEVICE* device);
 // Shakes a joystick device at `strength` (0..65535) for `duration_ms`;
 // INPUT_ERR_INVALID for other devices. A pad without motors ignores it.
 int Device_Rumble(INPUT_DEVICE* device, int strength, uint32_t duration_ms);

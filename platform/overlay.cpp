@@ -17,6 +17,10 @@ struct Overlay {
   char notice[OVERLAY_LINE_CHARS + 1];
   uint32_t notice_start, notice_ms;
   int notice_drawn;  // the last present showed the notice
+  int frame_x, frame_y, frame_w, frame_h, frame_thickness;
+  uint32_t frame_rgb;
+  char hint[OVERLAY_LINE_CHARS + 1];
+  int hint_x, hint_top;
   std::vector<uint8_t> copy;
   uint8_t line_pixels[(OVERLAY_LINE_CHARS + 2) * FONT_CELL_WIDTH * FONT_CELL_HEIGHT];
 };
@@ -76,7 +80,71 @@ void Draw_Line(SURFACE* target, const char* text, int chars, int centre_x, int t
   }
 }
 
+// The shown palette's first entry nearest to 0xRRGGBB.
+uint8_t Nearest_Entry(uint32_t rgb) {
+  const PALETTE_ENTRY* palette = Display_Shown_Palette();
+  const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  int best = 0, best_distance = 1 << 30;
+  for (int i = 0; palette && i < 256; ++i) {
+    const int dr = palette[i].peRed - r, dg = palette[i].peGreen - g, db = palette[i].peBlue - b;
+    const int distance = dr * dr + dg * dg + db * db;
+    if (distance < best_distance) {
+      best_distance = distance;
+      best = i;
+    }
+  }
+  return static_cast<uint8_t>(best);
+}
+
+void Fill(SURFACE* target, int x0, int y0, int x1, int y1, uint8_t index) {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, target->width);
+  y1 = std::min(y1, target->height);
+  for (int y = y0; y < y1; ++y)
+    if (x0 < x1) std::memset(target->pixels + static_cast<size_t>(y) * target->pitch + x0, index, x1 - x0);
+}
+
+void Draw_Frame(SURFACE* target) {
+  const uint8_t ink = Nearest_Entry(o.frame_rgb);
+  const int x0 = o.frame_x, y0 = o.frame_y, x1 = o.frame_x + o.frame_w, y1 = o.frame_y + o.frame_h;
+  const int t = std::min(o.frame_thickness, std::min(o.frame_w, o.frame_h) / 2);
+  Fill(target, x0, y0, x1, y0 + t, ink);
+  Fill(target, x0, y1 - t, x1, y1, ink);
+  Fill(target, x0, y0 + t, x0 + t, y1 - t, ink);
+  Fill(target, x1 - t, y0 + t, x1, y1 - t, ink);
+}
+
 }  // namespace
+
+void Overlay_Set_Frame(int x, int y, int w, int h, int thickness, uint32_t rgb) {
+  if (w <= 0 || h <= 0 || thickness <= 0) w = h = 0;
+  o.frame_x = x;
+  o.frame_y = y;
+  o.frame_w = w;
+  o.frame_h = h;
+  o.frame_thickness = thickness;
+  o.frame_rgb = rgb;
+  Present_Again();
+}
+
+void Overlay_Set_Hint(const char* text, int centre_x, int top) {
+  Copy_Line(o.hint, text);
+  o.hint_x = centre_x;
+  o.hint_top = top;
+  Present_Again();
+}
+
+void Overlay_Frame(int* x, int* y, int* w, int* h) {
+  *x = o.frame_x;
+  *y = o.frame_y;
+  *w = o.frame_w;
+  *h = o.frame_h;
+}
+
+const char* Overlay_Hint_Text() {
+  return o.hint;
+}
 
 void Overlay_Set_Banner(const char* const* lines, int count) {
   if (count < 0) count = 0;
@@ -114,7 +182,7 @@ const uint8_t* Overlay_Compose(const SURFACE* surface, int* pitch) {
   *pitch = surface->pitch;
   const int notice = Notice_Live();
   o.notice_drawn = notice;
-  if (!notice && o.banner_lines == 0) return surface->pixels;
+  if (!notice && o.banner_lines == 0 && o.frame_w == 0 && !o.hint[0]) return surface->pixels;
 
   const size_t bytes = static_cast<size_t>(surface->pitch) * surface->height;
   if (o.copy.size() < bytes) o.copy.resize(bytes);
@@ -124,6 +192,11 @@ const uint8_t* Overlay_Compose(const SURFACE* surface, int* pitch) {
 
   const int scale = surface->height >= 720 ? 2 : 1;
   const int row = FONT_CELL_HEIGHT * scale;
+  // Under the messages: a frame marks a place in the picture itself.
+  if (o.frame_w > 0) Draw_Frame(&target);
+  // The hint labels a picture drawn at its own size in every mode: so is it.
+  if (o.hint[0])
+    Draw_Line(&target, o.hint, static_cast<int>(std::strlen(o.hint)) + 2, o.hint_x, o.hint_top, 1);
   if (o.banner_lines > 0) {
     int chars = 0;
     for (int i = 0; i < o.banner_lines; ++i) chars = std::max<int>(chars, std::strlen(o.banner[i]));

@@ -19,10 +19,21 @@ void Overlay_Set_Banner(const char* const* lines, int count);
 // Shows one line near the top of the screen (below the energy bar) for `ms`
 // milliseconds of the host's tick, replacing the previous one. Presents again.
 void Overlay_Show_Notice(const char* text, uint32_t ms);
+// Shows a frame `thickness` pixels wide just inside the screen rectangle x, y,
+// w x h, in the shown palette's entry nearest to `rgb` (0xRRGGBB), until
+// replaced; w or h 0 removes it. Presents again.
+void Overlay_Set_Frame(int x, int y, int w, int h, int thickness, uint32_t rgb);
+// Shows one line (cut to OVERLAY_LINE_CHARS), never enlarged, centred on
+// screen column centre_x with its top at row `top`, until replaced; "" or
+// null removes it. Presents again.
+void Overlay_Set_Hint(const char* text, int centre_x, int top);
 // Presents again when the notice ran out since the last present: for screens
 // that present only when their picture changes (the pause).
 void Overlay_Refresh();
 // For tests: the banner's line count and the notice's text ("" when none is
 // shown now).
 int Overlay_Banner_Lines();
+// For tests: the frame's rectangle (w 0 when none) and the hint's text.
+void Overlay_Frame(int* x, int* y, int* w, int* h);
+const char* Overlay_Hint_Text();
 const char* Overlay_Notice_Text();

@@ -19,3 +19,4 @@ fi
 # The test has its own 90 s watchdog; this one also covers a browser that never starts.
 timeout 150 node "$root/tests/web/web_test.mjs" "$root/build-web/wasm/site" "$node_dir/node_modules" \
   "$root/build-web/test"
+timeout 180 node "$root/tests/web/gamepad_walk.mjs" "$root/build-web/wasm/site" "$node_dir/node_modules" "$root/build-web/test"

@@ -18,6 +18,7 @@ char joyname[80];
 unsigned char keyboard_state[256];
 MOUSE_STATE mouse_state;
 JOYSTICK_STATE joy_state;
+int joylabels = JOYSTICK_LABELS_BY_POSITION;
 
 namespace {
 
@@ -123,6 +124,7 @@ int DI_Read_Joystick() {
     memset(&joy_state, 0, sizeof(joy_state));
     return 0;
   }
+  joylabels = Device_Button_Labels(lpdijoy2);
   return 1;
 }
 

@@ -14,6 +14,7 @@ extern char joyname[80];                   // its product name, cut to 79 charac
 extern unsigned char keyboard_state[256];  // 0x80 while down
 extern MOUSE_STATE mouse_state;            // the last mouse read
 extern JOYSTICK_STATE joy_state;           // the last joystick read: lX, lY in the range set, rgbButtons
+extern int joylabels;                      // JOYSTICK_LABELS_* of the joystick at its last read
 
 // Called once by start-up (after the window): makes the input system. 1; 0
 // when refused.

@@ -34,6 +34,11 @@ void Headless_Request_Close();
 void Headless_Set_Joystick(int present, const char* name);
 void Headless_Set_Joystick_State(int32_t x, int32_t y, const uint8_t buttons[4]);
 void Headless_Set_Start_Button(int down);  // the gamepad's Start
+// The gamepad's Back, shoulders and d-pad bits (HOST_DPAD_* of platform/host.h;
+// the d-pad is also to be given as x, y), and how its face buttons are
+// labelled (HOST_PAD_*, by position after a reset).
+void Headless_Set_Pad_Buttons(int back, int left_shoulder, int right_shoulder, int dpad);
+void Headless_Set_Pad_Family(int family);
 
 // The window state as Host_Get_Window_State reports it (full screen, 0 x 0
 // until set): stands in for the player's Alt+Enter and resizing.

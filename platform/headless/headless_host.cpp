@@ -260,6 +260,17 @@ void Headless_Set_Start_Button(int down) {
   h.joystick.start = down ? 1 : 0;
 }
 
+void Headless_Set_Pad_Buttons(int back, int left_shoulder, int right_shoulder, int dpad) {
+  h.joystick.back = back ? 1 : 0;
+  h.joystick.shoulders[0] = left_shoulder ? 1 : 0;
+  h.joystick.shoulders[1] = right_shoulder ? 1 : 0;
+  h.joystick.dpad = static_cast<uint8_t>(dpad);
+}
+
+void Headless_Set_Pad_Family(int family) {
+  h.joystick.family = static_cast<uint8_t>(family);
+}
+
 void Headless_Set_Present_Hook(HEADLESS_PRESENT_HOOK hook, void* context) {
   h.present_hook = hook;
   h.present_context = context;

@@ -1,9 +1,10 @@
 // The SDL host's keys and joystick. Every key that has a scan code in
 // platform/input.h is mapped, not only those the game reads. The joystick is
 // the first game controller (left stick or d-pad as X/Y, A, B, X, Y as
-// buttons 0..3, Start apart), else the first raw joystick (axes 0 and 1, or
-// its first hat, and buttons 0..3); one plugged in later is taken up when
-// none is open. Rumble goes to whichever is open.
+// buttons 0..3, Start, Back and the shoulders apart, the d-pad also on its
+// own, and the family its labels belong to), else the first raw joystick
+// (axes 0 and 1, or its first hat, and buttons 0..3); one plugged in later
+// is taken up when none is open. Rumble goes to whichever is open.
 #include <cstring>
 
 #include "platform/host.h"
@@ -167,6 +168,32 @@ void Stick_Find() {
     if ((stick.raw = SDL_JoystickOpen(i))) stick.id = SDL_JoystickInstanceID(stick.raw);
 }
 
+// How SDL says the pad's face buttons are labelled; a pad it does not know
+// is named by position.
+uint8_t Pad_Family(SDL_GameController* pad) {
+  switch (SDL_GameControllerGetType(pad)) {
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5:
+      return HOST_PAD_SHAPES;
+    case SDL_CONTROLLER_TYPE_XBOX360:
+    case SDL_CONTROLLER_TYPE_XBOXONE:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:  // SDL reads its buttons by their letters
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+    case SDL_CONTROLLER_TYPE_AMAZON_LUNA:
+    case SDL_CONTROLLER_TYPE_GOOGLE_STADIA:
+    case SDL_CONTROLLER_TYPE_NVIDIA_SHIELD:
+      return HOST_PAD_LETTERS;
+    default:
+      return HOST_PAD_BY_POSITION;
+  }
+}
+
+uint8_t Dpad_Bits(int up, int down, int left, int right) {
+  return static_cast<uint8_t>((up ? HOST_DPAD_UP : 0) | (down ? HOST_DPAD_DOWN : 0) |
+                              (left ? HOST_DPAD_LEFT : 0) | (right ? HOST_DPAD_RIGHT : 0));
+}
+
 // A d-pad pushed wins over the stick's position.
 int32_t With_Pad(int32_t axis, int negative, int positive) {
   if (negative && !positive) return -32768;
@@ -220,16 +247,21 @@ int Host_Joystick_Read(int index, HOST_JOYSTICK_STATE* state) {
   if (stick.pad) {
     SDL_GameController* p = stick.pad;
     if (!SDL_GameControllerGetAttached(p)) return 0;
-    state->x = With_Pad(SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTX),
-                        SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
-                        SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
-    state->y = With_Pad(SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTY),
-                        SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_DPAD_UP),
-                        SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+    const int up = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    const int down = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    const int left = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    const int right = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    state->x = With_Pad(SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTX), left, right);
+    state->y = With_Pad(SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTY), up, down);
+    state->dpad = Dpad_Bits(up, down, left, right);
     const SDL_GameControllerButton buttons[4] = {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,
                                                  SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y};
     for (int i = 0; i < 4; ++i) state->buttons[i] = SDL_GameControllerGetButton(p, buttons[i]) ? 1 : 0;
     state->start = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_START) ? 1 : 0;
+    state->back = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_BACK) ? 1 : 0;
+    state->shoulders[0] = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_LEFTSHOULDER) ? 1 : 0;
+    state->shoulders[1] = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) ? 1 : 0;
+    state->family = Pad_Family(p);
     return 1;
   }
   SDL_Joystick* j = stick.raw;
@@ -238,6 +270,7 @@ int Host_Joystick_Read(int index, HOST_JOYSTICK_STATE* state) {
   const int axes = SDL_JoystickNumAxes(j);
   state->x = With_Pad(axes > 0 ? SDL_JoystickGetAxis(j, 0) : 0, hat & SDL_HAT_LEFT, hat & SDL_HAT_RIGHT);
   state->y = With_Pad(axes > 1 ? SDL_JoystickGetAxis(j, 1) : 0, hat & SDL_HAT_UP, hat & SDL_HAT_DOWN);
+  state->dpad = Dpad_Bits(hat & SDL_HAT_UP, hat & SDL_HAT_DOWN, hat & SDL_HAT_LEFT, hat & SDL_HAT_RIGHT);
   const int buttons = SDL_JoystickNumButtons(j);
   for (int i = 0; i < 4; ++i) state->buttons[i] = (i < buttons && SDL_JoystickGetButton(j, i)) ? 1 : 0;
   return 1;

@@ -201,7 +201,17 @@ var VortrelHost = {
     for (var i = 0; i < pads.length; i++) if (pads[i] && pads[i].connected) return pads[i];
     return null;
   },
-  // x, y, buttons A, B, X, Y, then Start into seven 32-bit words at `state`.
+  // How the pad's face buttons are labelled, from the name the browser gives
+  // it (which holds the maker's id): 2 shapes, 1 letters, 0 by position.
+  padFamily: function (pad) {
+    var id = pad.id.toLowerCase();
+    if (/054c|playstation|dualshock|dualsense/.test(id)) return 2;
+    if (/045e|xbox|xinput|057e|nintendo|switch/.test(id)) return 1;
+    return 0;
+  },
+  // x, y, buttons A, B, X, Y, Start, Back, left and right shoulder, the
+  // d-pad's bits (1 up, 2 down, 4 left, 8 right) and the family into twelve
+  // 32-bit words at `state` (the standard mapping's button numbers).
   readPad: function (state) {
     var pad = VortrelHost.pad();
     if (!pad) return 0;
@@ -218,6 +228,11 @@ var VortrelHost = {
     HEAP32[words + 1] = axis(1, 12, 13);
     for (var b = 0; b < 4; b++) HEAP32[words + 2 + b] = down(b);
     HEAP32[words + 6] = down(9);  // Start
+    HEAP32[words + 7] = down(8);  // Back (select, view)
+    HEAP32[words + 8] = down(4);  // shoulders
+    HEAP32[words + 9] = down(5);
+    HEAP32[words + 10] = down(12) | down(13) << 1 | down(14) << 2 | down(15) << 3;
+    HEAP32[words + 11] = VortrelHost.padFamily(pad);
     return 1;
   },
   // Both motors at strength (0..1) for `ms`; 0 stops. Pads without the

@@ -2,7 +2,8 @@
 // whenever the game waits; they are queued here and handed to the platform
 // only at the next event pump, as a window system's messages are. The pad is
 // the first one the Gamepad API reports (standard mapping: left stick or
-// d-pad as X/Y, A, B, X, Y as buttons 0..3, and Start), rumbling through its
+// d-pad as X/Y, A, B, X, Y as buttons 0..3, Start, Back, the shoulders, the
+// d-pad apart and the family of its labels), rumbling through its
 // vibration actuator where the browser has one.
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -69,7 +70,8 @@ EM_JS(void, Web_Pad_Name, (char* name, int capacity), {
   const pad = VortrelHost.pad();
   stringToUTF8(pad ? pad.id : "", name, capacity);
 });
-// Writes x, y (-32768..32767), four buttons and Start into `state`; 0 without a pad.
+// Writes x, y (-32768..32767), four buttons, Start, Back, the shoulders, the
+// d-pad's bits and the family into `state`; 0 without a pad.
 EM_JS(int, Web_Pad_Read, (int32_t* state), { return VortrelHost.readPad(state); });
 EM_JS(void, Web_Pad_Rumble, (double strength, double ms), { VortrelHost.rumblePad(strength, ms); });
 // clang-format on
@@ -116,12 +118,19 @@ void Host_Joystick_Name(int index, char* name, int capacity) {
 
 int Host_Joystick_Read(int index, HOST_JOYSTICK_STATE* state) {
   if (index != 0 || !state) return 0;
-  int32_t values[7] = {};
+  int32_t values[12] = {};
   if (!Web_Pad_Read(values)) return 0;
   state->x = values[0];
   state->y = values[1];
   for (int i = 0; i < 4; ++i) state->buttons[i] = values[2 + i] ? 1 : 0;
   state->start = values[6] ? 1 : 0;
+  state->back = values[7] ? 1 : 0;
+  state->shoulders[0] = values[8] ? 1 : 0;
+  state->shoulders[1] = values[9] ? 1 : 0;
+  state->dpad = static_cast<uint8_t>(values[10] & 15);
+  state->family = values[11] == HOST_PAD_SHAPES    ? HOST_PAD_SHAPES
+                  : values[11] == HOST_PAD_LETTERS ? HOST_PAD_LETTERS
+                                                   : HOST_PAD_BY_POSITION;
   return 1;
 }
 

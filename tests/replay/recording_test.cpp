@@ -73,7 +73,7 @@ TEST(RecordingFile, RefusesDamagedFilesWithAReason) {
       {"huge count", [](std::vector<uint8_t>* b) { (*b)[19] = 0x80; }, "number of frames"},
       {"last word cut", [](std::vector<uint8_t>* b) { b->pop_back(); }, "cut short"},
       {"bytes after the end", [](std::vector<uint8_t>* b) { b->push_back(0); }, "cut short"},
-      {"unknown input bit", [](std::vector<uint8_t>* b) { (*b)[20 + 4 * 2 + 2] = 0x02; }, "damaged input"},
+      {"unknown input bit", [](std::vector<uint8_t>* b) { (*b)[20 + 4 * 2 + 2] = 0x04; }, "damaged input"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = Bytes_Of(Sample());
@@ -161,6 +161,40 @@ TEST(RecordingInput, PlaybackPutsBackWhatWasCaptured) {
   EXPECT_EQ(Recording_Frame_Input(), 1);
   keyboard_state[DIK_A] = 0x80;  // a fresh press
   EXPECT_EQ(Recording_Frame_Input(), 0);
+}
+
+// The gamepad's Start leaves the game-over screen, so it is kept there; in
+// play it only pauses, which a recording leaves out, so it is not kept (nor
+// put back: the pad in hand still pauses a playback).
+TEST(RecordingInput, StartIsKeptOnTheGameOverScreenOnly) {
+  ASSERT_EQ(Recording_Setup("unused.vrec", nullptr), 1);
+  Recording_Begin_Game();
+  const struct {
+    int lives, start;
+    uint32_t word;
+  } reads[] = {{0, 1, 0}, {-1, 0, 0}, {-1, 1, REC_START}, {2, 1, 0}};
+  std::memset(keyboard_state, 0, sizeof keyboard_state);
+  for (const auto& r : reads) {
+    lives = r.lives;
+    std::memset(&joy_state, 0, sizeof joy_state);
+    joy_state.rgbButtons[JOYSTICK_BUTTON_START] = r.start ? 0x80 : 0;
+    EXPECT_EQ(Recording_Frame_Input(), 1);
+  }
+  ASSERT_EQ(recording.inputs, 4);
+  for (int i = 0; i < 4; i++) EXPECT_EQ(recording.input[i], reads[i].word) << i;
+
+  recording_mode = RECORDING_PLAY;
+  Recording_Begin_Game();
+  const int live_start[] = {1, 1, 0, 1};  // what the pad in hand shows at each read
+  const int played_start[] = {1, 0, 1, 1};
+  for (int i = 0; i < 4; i++) {
+    lives = reads[i].lives;
+    joy_state.rgbButtons[JOYSTICK_BUTTON_START] = live_start[i] ? 0x80 : 0;
+    ASSERT_EQ(Recording_Frame_Input(), 1) << i;
+    EXPECT_EQ(joy_state.rgbButtons[JOYSTICK_BUTTON_START] != 0, played_start[i] != 0) << i;
+  }
+  recording_mode = RECORDING_OFF;
+  lives = 0;
 }
 
 TEST(StateDigest, LeavesRandWhereItWas) {

@@ -222,13 +222,43 @@ TEST(VirtualControllerTest, LeftStickDpadAndFaceButtons) {
     for (int b = 0; b < 4; ++b) EXPECT_EQ(joy_state.rgbButtons[b], b == i ? 0x80 : 0) << b;
     ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, face[i], 0), 0);
   }
-  // Shoulder buttons are none of the game's; Start (the pause) has a place of its own.
-  ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1), 0);
-  ASSERT_EQ(DI_Read_Joystick(), 1);
-  for (int b = 0; b < 32; ++b) EXPECT_EQ(joy_state.rgbButtons[b], 0) << b;
-  ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 1), 0);
-  ASSERT_EQ(DI_Read_Joystick(), 1);
-  for (int b = 0; b < 32; ++b) EXPECT_EQ(joy_state.rgbButtons[b], b == JOYSTICK_BUTTON_START ? 0x80 : 0) << b;
+  // The menus' buttons each have a place of their own; the sticks' clicks and
+  // the guide button are none of the game's.
+  const struct {
+    SDL_GameControllerButton sdl;
+    int button;  // -1: none
+  } others[] = {{SDL_CONTROLLER_BUTTON_START, JOYSTICK_BUTTON_START},
+                {SDL_CONTROLLER_BUTTON_BACK, JOYSTICK_BUTTON_BACK},
+                {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, JOYSTICK_BUTTON_LEFT_SHOULDER},
+                {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, JOYSTICK_BUTTON_RIGHT_SHOULDER},
+                {SDL_CONTROLLER_BUTTON_LEFTSTICK, -1},
+                {SDL_CONTROLLER_BUTTON_GUIDE, -1}};
+  for (const auto& c : others) {
+    SCOPED_TRACE(c.sdl);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, c.sdl, 1), 0);
+    ASSERT_EQ(DI_Read_Joystick(), 1);
+    for (int b = 0; b < 32; ++b) EXPECT_EQ(joy_state.rgbButtons[b], b == c.button ? 0x80 : 0) << b;
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, c.sdl, 0), 0);
+  }
+  // The d-pad also reads as a point of view hat; a pad SDL has no family for
+  // is named by position.
+  const struct {
+    SDL_GameControllerButton a, b;
+    uint32_t pov;
+  } dpads[] = {{SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_UP, 0},
+               {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 13500},
+               {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 27000},
+               {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0xFFFFFFFFu}};
+  for (const auto& c : dpads) {
+    SCOPED_TRACE(c.pov);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, c.a, 1), 0);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, c.b, 1), 0);
+    ASSERT_EQ(DI_Read_Joystick(), 1);
+    EXPECT_EQ(joy_state.rgdwPOV[0], c.pov);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, c.a, 0), 0);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, c.b, 0), 0);
+  }
+  EXPECT_EQ(joylabels, JOYSTICK_LABELS_BY_POSITION);
 }
 
 // A raw stick that a mapping makes a controller is read through the mapping,
