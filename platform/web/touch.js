@@ -226,6 +226,10 @@ var VortrelTouch = (function () {
     if (Module.VortrelHost) Module.VortrelHost.fit();
   }
 
+  // The stage's size settles after a rotation or a change of full screen
+  // in more than one step: lay out at each.
+  if (window.ResizeObserver) new ResizeObserver(function () { if (shown) refit(); }).observe(stage, { box: 'border-box' });
+
   Module.preRun = [].concat(Module.preRun || []);
   Module.preRun.push(function () { if (shown) Module.VortrelHost.touchPad = touchPad; });
   if (coarse) show(true);
