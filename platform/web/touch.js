@@ -47,14 +47,14 @@ var VortrelTouch = (function () {
     });
     counts = {};
     fingers = {};
-    layer.querySelectorAll('button.down').forEach(function (b) { b.classList.remove('down'); });
+    layer.querySelectorAll('.key.down').forEach(function (b) { b.classList.remove('down'); });
     knob.style.left = knob.style.top = '';
   }
 
   // ---- Fingers ---------------------------------------------------------------
   function buttonAt(x, y) {
     var element = document.elementFromPoint(x, y);
-    var button = element && element.closest ? element.closest('#touch button[data-key]') : null;
+    var button = element && element.closest ? element.closest('#touch .key') : null;
     return button && button.offsetParent ? button : null;
   }
   function holdButton(finger, button, event) {
@@ -103,7 +103,7 @@ var VortrelTouch = (function () {
   }
 
   layer.addEventListener('touchstart', function (event) {
-    event.preventDefault();  // no mouse events, scrolling or zooming after it
+    if (event.cancelable) event.preventDefault();  // no mouse events, scrolling or zooming after it
     for (var i = 0; i < event.changedTouches.length; i++) {
       var touch = event.changedTouches[i];
       if (touch.target === stick || touch.target === knob) {
@@ -118,12 +118,15 @@ var VortrelTouch = (function () {
       }
     }
   }, { passive: false });
+  // Where the browser goes on to send mouse events after a touch, the focus
+  // stays where it is (a canvas that loses it tells the game the player left).
+  layer.addEventListener('mousedown', function (event) { event.preventDefault(); });
   window.addEventListener('touchmove', function (event) {
     for (var i = 0; i < event.changedTouches.length; i++) {
       var touch = event.changedTouches[i];
       var finger = fingers[touch.identifier];
       if (!finger) continue;
-      event.preventDefault();
+      if (event.cancelable) event.preventDefault();
       if (finger.keys) moveStick(finger, touch.clientX, touch.clientY, event);
       else holdButton(finger, buttonAt(touch.clientX, touch.clientY), event);
     }
