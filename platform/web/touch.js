@@ -21,7 +21,7 @@ var VortrelTouch = (function () {
   var counts = {};      // key code -> fingers holding it
   var fingers = {};     // touch identifier -> { button, keys (for the stick) }
   var stickGeometry = { x: 0, y: 0, radius: 1 };
-  var delays = [];      // ms from a touch event to its key event, for the figures
+  var delays = [];      // { type, ms } from a touch event to its key event, for the figures
 
   // ---- Keys ------------------------------------------------------------------
   function sendKey(type, code) {
@@ -32,7 +32,7 @@ var VortrelTouch = (function () {
     if (counts[code] === 1) {
       sendKey('keydown', code);
       if (event) {
-        delays.push(performance.now() - event.timeStamp);
+        delays.push({ type: event.type, ms: performance.now() - event.timeStamp });
         if (delays.length > 1000) delays.shift();
       }
     }

@@ -180,6 +180,7 @@ const kept = ([a, b]) => {
   return before.length ? before.filter((p) => later.has(p)).length / before.length : 0;
 };
 
+let latency = '';
 try {
   // ---- Phone, upright ---------------------------------------------------------
   const phone = await openPage(390, 844);
@@ -311,6 +312,12 @@ try {
   await layoutCheck(phone, 'phone turned sideways, game');
   await stickTurns(phone, 'phone turned sideways');
 
+  // The same delay for real keys (from the event's time to the page's
+  // handler), to set the touch controls' delay against.
+  await phone.page.evaluate(() => {
+    window.__keyDelays = [];
+    window.addEventListener('keydown', (e) => { if (e.isTrusted) window.__keyDelays.push(performance.now() - e.timeStamp); }, true);
+  });
   // A real key hides the controls and gives the picture the room; a touch brings them back.
   await phone.page.keyboard.press('KeyP');
   await sleep(300);
@@ -335,8 +342,20 @@ try {
   check('the game finds the touch screen as its pad, and its rumble vibrates the phone',
         vibrations.pad === 'Touch screen' && vibrations.calls.join() === '250', JSON.stringify(vibrations));
   check('phone: the page reports no errors', phone.errors.length === 0, phone.errors.join(' | '));
+  for (let i = 0; i < 10; i++) {
+    await phone.page.keyboard.press('KeyQ');
+    await sleep(40);
+  }
+  const keyDelays = await phone.page.evaluate(() => window.__keyDelays.slice());
+  keyDelays.sort((a, b) => a - b);
   const delays = await phone.page.evaluate(() => VortrelTouch.delays.slice());
-  delays.sort((a, b) => a - b);
+  const figures = (list) => {
+    const ms = list.map((d) => d.ms).sort((a, b) => a - b);
+    return ms.length ? `${ms.length}, median ${ms[ms.length >> 1].toFixed(1)} ms, largest ${ms[ms.length - 1].toFixed(1)} ms` : 'none';
+  };
+  latency = `touch: from the event to its key event: finger down ${figures(delays.filter((d) => d.type === 'touchstart'))}; ` +
+                  `finger moved ${figures(delays.filter((d) => d.type === 'touchmove'))}; real keys to the page ` +
+                  `${figures(keyDelays.map((ms) => ({ ms })))}`;
   await phone.page.close();
 
   // ---- Phone opened sideways, tablet both ways ------------------------------------
@@ -367,10 +386,7 @@ try {
   check('tablet: the page reports no errors', tablet.errors.length === 0, tablet.errors.join(' | '));
   await tablet.page.close();
 
-  if (delays.length) {
-    console.log(`touch: ${delays.length} presses, from the touch event to its key event: median ` +
-                `${delays[delays.length >> 1].toFixed(1)} ms, largest ${delays[delays.length - 1].toFixed(1)} ms`);
-  }
+  console.log(latency);
 } catch (e) {
   check('the touch test ran to its end', false, e.stack || String(e));
 } finally {
