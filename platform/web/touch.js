@@ -30,9 +30,11 @@ var VortrelTouch = (function () {
   function press(code, event) {
     counts[code] = (counts[code] || 0) + 1;
     if (counts[code] === 1) {
+      var before = performance.now();
       sendKey('keydown', code);
       if (event) {
-        delays.push({ type: event.type, ms: performance.now() - event.timeStamp });
+        // From the touch to its key event, and what sending the key took of it.
+        delays.push({ type: event.type, ms: performance.now() - event.timeStamp, send: performance.now() - before });
         if (delays.length > 1000) delays.shift();
       }
     }

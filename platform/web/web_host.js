@@ -66,6 +66,9 @@ var VortrelHost = {
   room: function () {
     var ratio = window.devicePixelRatio || 1;
     var stage = document.getElementById('stage');
+    // The page lays its controls out for the stage as it is now (a change of
+    // full screen may not have reached them yet).
+    if (Module['layOut']) Module['layOut']();
     if (!stage) return [Math.floor(window.innerWidth * ratio), Math.floor(window.innerHeight * ratio)];
     var style = getComputedStyle(stage);
     var width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);

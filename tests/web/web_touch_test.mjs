@@ -48,9 +48,9 @@ const watchdog = setTimeout(() => {
 // The protocol lifts fingers only all at once, so a finger that must let go
 // of a button while others stay slides off it (parks), and the stick goes
 // back to its centre.
-async function openPage(width, height) {
+async function openPage(width, height, density = 1) {
   const page = await browser.newPage();
-  await page.setViewport({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+  await page.setViewport({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: density });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -339,8 +339,38 @@ try {
     host.rumblePad(0.6, 250);
     return { pad: pad && pad.id, calls };
   });
-  check('the game finds the touch screen as its pad, and its rumble vibrates the phone',
-        vibrations.pad === 'Touch screen' && vibrations.calls.join() === '250', JSON.stringify(vibrations));
+  // The game reads its pad every frame once it has opened one: it opened
+  // the touch screen, so its rumble (on a crash or a blast) comes through.
+  const padReads = await phone.page.evaluate(async () => {
+    const host = Module.VortrelHost, read = host.readPad;
+    let touchReads = 0;
+    host.readPad = (state) => { if (host.pad() === host.touchPad) touchReads++; return read(state); };
+    await new Promise((r) => setTimeout(r, 500));
+    host.readPad = read;
+    return touchReads;
+  });
+  check('the game opens the touch screen as its pad, and its rumble vibrates the phone',
+        vibrations.pad === 'Touch screen' && vibrations.calls.join() === '250' && padReads >= 10,
+        `${JSON.stringify(vibrations)}, ${padReads} reads of the pad in 500 ms`);
+  // A real pad in use hides the touch controls.
+  const padHides = await phone.page.evaluate(async () => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+    const pad = { id: 'Test pad', connected: true, mapping: 'standard', axes: [0, 0, 0, 0], buttons };
+    const real = navigator.getGamepads;
+    navigator.getGamepads = () => [pad];
+    await new Promise((r) => setTimeout(r, 200));
+    const idle = document.body.classList.contains('touch');
+    buttons[3].pressed = true;  // Y: nothing in a game, still a pad in use
+    await new Promise((r) => setTimeout(r, 200));
+    const used = document.body.classList.contains('touch');
+    buttons[3].pressed = false;
+    navigator.getGamepads = real;
+    return { idle, used };
+  });
+  await phone.put(4, 5, 5);
+  await phone.liftAll();
+  check('a pad plugged in leaves the touch controls; one in use hides them', padHides.idle && !padHides.used,
+        JSON.stringify(padHides));
   check('phone: the page reports no errors', phone.errors.length === 0, phone.errors.join(' | '));
   for (let i = 0; i < 10; i++) {
     await phone.page.keyboard.press('KeyQ');
@@ -353,7 +383,9 @@ try {
     const ms = list.map((d) => d.ms).sort((a, b) => a - b);
     return ms.length ? `${ms.length}, median ${ms[ms.length >> 1].toFixed(1)} ms, largest ${ms[ms.length - 1].toFixed(1)} ms` : 'none';
   };
-  latency = `touch: from the event to its key event: finger down ${figures(delays.filter((d) => d.type === 'touchstart'))}; ` +
+  const send = delays.map((d) => d.send).sort((a, b) => a - b);
+  latency = `touch: sending a key ${send.length ? `median ${send[send.length >> 1].toFixed(2)} ms, largest ${send[send.length - 1].toFixed(2)} ms` : 'never'}; ` +
+            `from the event to its key event: finger down ${figures(delays.filter((d) => d.type === 'touchstart'))}; ` +
                   `finger moved ${figures(delays.filter((d) => d.type === 'touchmove'))}; real keys to the page ` +
                   `${figures(keyDelays.map((ms) => ({ ms })))}`;
   await phone.page.close();
@@ -367,6 +399,18 @@ try {
   await layoutCheck(sideways, 'phone sideways, game');
   await sideways.page.screenshot({ path: join(out, 'touch_7_phone_sideways_game.png') });
   await sideways.page.close();
+
+  // A phone's pixel density (three device pixels to a CSS pixel): a larger
+  // desktop mode, laid out the same.
+  const dense = await openPage(390, 844, 3);
+  await startByTap(dense);
+  await layoutCheck(dense, 'phone upright at 3 device pixels a CSS pixel, title');
+  await skillStarts(dense, 'F5', 'phone upright at 3 device pixels a CSS pixel');
+  const denseSize = await dense.probe('size');
+  check('phone at 3 device pixels a CSS pixel: the picture is the desktop mode at one to one',
+        Math.abs(denseSize[2] * 3 - denseSize[0]) <= 3 && Math.abs(denseSize[3] * 3 - denseSize[1]) <= 3, JSON.stringify(denseSize));
+  await dense.page.screenshot({ path: join(out, 'touch_11_phone_dense_game.png') });
+  await dense.page.close();
 
   const tablet = await openPage(1024, 768);
   await startByTap(tablet);
