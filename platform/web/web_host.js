@@ -61,10 +61,17 @@ var VortrelHost = {
     }
     return VortrelHost.canvas;
   },
-  // The room the picture has, in device pixels: the stage less its padding
+  // Device pixels to a pixel of the room. With touch controls, CSS pixels:
+  // a phone's screen has three or so device pixels to one, and a mode made of
+  // its device pixels would draw the ship a few millimetres long.
+  pixelRatio: function () {
+    if (Module['touchShown'] && Module['touchShown']()) return 1;
+    return window.devicePixelRatio || 1;
+  },
+  // The room the picture has, in those pixels: the stage less its padding
   // (where the touch controls sit, see touch.js).
   room: function () {
-    var ratio = window.devicePixelRatio || 1;
+    var ratio = VortrelHost.pixelRatio();
     var stage = document.getElementById('stage');
     // The page lays its controls out for the stage as it is now (a change of
     // full screen may not have reached them yet).
@@ -90,7 +97,7 @@ var VortrelHost = {
     var room = VortrelHost.room();
     var scale = Math.min(room[0] / canvas.width, room[1] / canvas.height);
     if (scale >= 1) scale = Math.floor(scale);
-    var ratio = window.devicePixelRatio || 1;
+    var ratio = VortrelHost.pixelRatio();
     canvas.style.width = (canvas.width * scale) / ratio + 'px';
     canvas.style.height = (canvas.height * scale) / ratio + 'px';
     canvas.style.imageRendering = scale < 1 ? 'auto' : '';

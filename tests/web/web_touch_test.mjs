@@ -407,8 +407,11 @@ try {
   await layoutCheck(dense, 'phone upright at 3 device pixels a CSS pixel, title');
   await skillStarts(dense, 'F5', 'phone upright at 3 device pixels a CSS pixel');
   const denseSize = await dense.probe('size');
-  check('phone at 3 device pixels a CSS pixel: the picture is the desktop mode at one to one',
-        Math.abs(denseSize[2] * 3 - denseSize[0]) <= 3 && Math.abs(denseSize[3] * 3 - denseSize[1]) <= 3, JSON.stringify(denseSize));
+  // The mode is chosen in CSS pixels (390 x 293 across the top): 640 x 480,
+  // shrunk to the width.
+  check('phone at 3 device pixels a CSS pixel: 640 x 480 shrunk to the screen\'s width, not a field of device pixels',
+        denseSize[0] === 640 && denseSize[1] === 480 && Math.round(denseSize[2]) === 390 && denseSize[4] === 'auto',
+        JSON.stringify(denseSize));
   await dense.page.screenshot({ path: join(out, 'touch_11_phone_dense_game.png') });
   await dense.page.close();
 
