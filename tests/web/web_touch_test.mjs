@@ -174,6 +174,14 @@ async function stickTurns(t, name) {
         `facing ${start.facing} -> ${right.facing} -> ${left.facing}`);
 }
 
+// A rock may strike the ship at any time: the ship button brings the next one.
+async function ensureShip(t) {
+  for (let i = 0; i < 5 && (await t.probe('ship')).score < 0.5; i++) {
+    await t.tap('Space', 100);
+    await sleep(800);
+  }
+}
+
 const kept = ([a, b]) => {
   const later = new Set(b.split(','));
   const before = a.split(',').filter((p) => p !== '');
@@ -263,6 +271,7 @@ try {
         score > 0 && heldInLoop.join() === 'ControlLeft', `score ${score}, held at the end ${heldInLoop.join('+')}`);
 
   // Pause: the stick does nothing until pause is tapped again.
+  await ensureShip(phone);
   await phone.tap('KeyP', 100);
   await sleep(300);
   await phone.page.screenshot({ path: join(out, 'touch_4_phone_paused.png') });
@@ -278,10 +287,13 @@ try {
   check('the pause button holds the game and plays on', pausedAt.facing === stillPaused.facing &&
         playing.facing !== stillPaused.facing, `facing ${pausedAt.facing} -> ${stillPaused.facing} -> ${playing.facing}`);
 
-  // A cancelled touch (a system gesture) lets go of every key at once.
+  // A cancelled touch (a system gesture) lets go of every key at once: two
+  // fingers, one turning the ship (no thrust: a ship flown into a rock would
+  // spoil the energy check), one firing.
+  await ensureShip(phone);
   const stick = await phone.centre('stick');
   await phone.put(1, stick.x, stick.y);
-  await phone.put(1, stick.x + 0.9 * stick.r, stick.y - 0.9 * stick.r);
+  await phone.put(1, stick.x + 0.9 * stick.r, stick.y);
   await phone.put(2, fire.x, fire.y);
   await sleep(300);
   const heldBefore = await phone.page.evaluate(() => VortrelTouch.heldKeys());
@@ -300,7 +312,7 @@ try {
     energyLater = (await phone.probe('hud')).energy;
   }
   check('a cancelled touch lets go of every key (no more turning, thrust or fire)',
-        heldBefore.length === 3 && firing > 0 && cancelState.length === 0 && cancelled[0].facing === cancelled[1].facing &&
+        heldBefore.join() === 'ArrowRight,ControlLeft' && firing > 0 && cancelState.length === 0 && cancelled[0].facing === cancelled[1].facing &&
         energyLater === full,
         `held ${heldBefore.join('+')} (${firing} bullet pixels) then ${cancelState.join('+') || 'none'}; facing ` +
         `${cancelled[0].facing} -> ${cancelled[1].facing}; energy bar back to ${energyLater} of ${full} pixels`);
@@ -310,6 +322,7 @@ try {
   await sleep(500);
   await phone.page.screenshot({ path: join(out, 'touch_5_phone_turned.png') });
   await layoutCheck(phone, 'phone turned sideways, game');
+  await ensureShip(phone);
   await stickTurns(phone, 'phone turned sideways');
 
   // The same delay for real keys (from the event's time to the page's
