@@ -181,6 +181,11 @@ async function ensureShip(t) {
     await sleep(800);
   }
 }
+// A ship with its energy bar (nearly) full again, as a check of shots or a bomb needs.
+async function ensureEnergy(t, full) {
+  await ensureShip(t);
+  for (let i = 0; i < 40 && (await t.probe('hud')).energy < full * 0.95; i++) await sleep(250);
+}
 
 const kept = ([a, b]) => {
   const later = new Set(b.split(','));
@@ -207,6 +212,7 @@ try {
   await layoutCheck(phone, 'phone upright, game');
   await stickTurns(phone, 'phone upright');
 
+
   const still = [await phone.probe('stars'), (await sleep(200), await phone.probe('stars'))];
   await phone.push(0, -0.9, 300);
   await sleep(100);
@@ -216,7 +222,7 @@ try {
   await phone.push(0, 0.9, 300);  // thrust back to slow down
 
   // Bomb: it takes energy from the full bar (and nothing else does while no key is held).
-  await sleep(1500);
+  await ensureEnergy(phone, fullEnergy);
   const energyBefore = (await phone.probe('hud')).energy;
   await phone.tap('Tab', 100);
   await sleep(150);
@@ -225,6 +231,7 @@ try {
         `energy bar ${energyBefore} -> ${energyAfter} pixels`);
 
   // Fire held with one finger while another turns the ship.
+  await ensureEnergy(phone, fullEnergy);
   const fire = await phone.centre('ControlLeft');
   const before = await phone.probe('ship');
   await phone.put(2, fire.x, fire.y);
@@ -290,7 +297,7 @@ try {
   // A cancelled touch (a system gesture) lets go of every key at once: two
   // fingers, one turning the ship (no thrust: a ship flown into a rock would
   // spoil the energy check), one firing.
-  await ensureShip(phone);
+  await ensureEnergy(phone, fullEnergy);
   const stick = await phone.centre('stick');
   await phone.put(1, stick.x, stick.y);
   await phone.put(1, stick.x + 0.9 * stick.r, stick.y);
@@ -316,6 +323,23 @@ try {
         energyLater === full,
         `held ${heldBefore.join('+')} (${firing} bullet pixels) then ${cancelState.join('+') || 'none'}; facing ` +
         `${cancelled[0].facing} -> ${cancelled[1].facing}; energy bar back to ${energyLater} of ${full} pixels`);
+
+  // A swipe and a double tap beside the controls move and zoom nothing.
+  for (const [x0, y0, x1, y1] of [[195, 700, 195, 350], [20, 400, 370, 420]]) {
+    await phone.put(6, x0, y0);
+    for (let k = 1; k <= 5; k++) await phone.put(6, x0 + ((x1 - x0) * k) / 5, y0 + ((y1 - y0) * k) / 5);
+    await phone.liftAll();
+  }
+  for (let k = 0; k < 2; k++) {
+    await phone.put(6, 195, 500);
+    await phone.liftAll();
+    await sleep(60);
+  }
+  await sleep(300);
+  const view = await phone.page.evaluate(() => ({ x: scrollX, y: scrollY, scale: visualViewport.scale,
+                                                  selected: String(getSelection()) }));
+  check('swipes and a double tap neither scroll, zoom nor select', view.x === 0 && view.y === 0 && view.scale === 1 &&
+        view.selected === '', JSON.stringify(view));
 
   // ---- The same phone turned sideways --------------------------------------------
   await phone.page.setViewport({ width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
