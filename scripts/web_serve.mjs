@@ -7,7 +7,7 @@
 // the figures of a first and a later visit.
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
+import { readdir, readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -83,11 +83,13 @@ export function serve(folder, port = 0) {
     headers['Content-Length'] = body.length;
     send(200, headers, request.method === 'HEAD' ? undefined : body);
   });
-  return new Promise((resolvePromise, reject) => {
+  // Compressed before the first visit, as a web server would keep them.
+  const ready = readdir(root).then((names) => Promise.all(names.map((name) => load(join(root, name)).catch(() => {}))));
+  return ready.then(() => new Promise((resolvePromise, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () =>
       resolvePromise({ server, stats, url: `http://127.0.0.1:${server.address().port}/` }));
-  });
+  }));
 }
 
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {
