@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the web version (scripts/web_build.sh) and plays it in headless
-# Chromium (tests/web/web_test.mjs), which prints each check, the load time
-# and the frame pace, and leaves its screenshots in build-web/test. The
+# Chromium: with keys and a pad (tests/web/web_test.mjs, which also prints the
+# load time and the frame pace), with fingers on a phone and a tablet
+# (web_touch_test.mjs, with the touch controls' delay), and installed and
+# offline (web_offline_test.mjs, with the bytes of a first and a later visit).
+# Each prints its checks and leaves its screenshots in build-web/test. The
 # browser driver comes from the npm registry at the versions of
 # tests/web/package-lock.json, installed into build-web/node.
 # Usage: scripts/web_test.sh
@@ -16,7 +19,10 @@ if ! cmp -s "$root/tests/web/package-lock.json" "$node_dir/package-lock.json" ||
   cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$node_dir/"
   (cd "$node_dir" && timeout 300 npm ci --no-audit --no-fund --loglevel=error)
 fi
-# The test has its own 90 s watchdog; this one also covers a browser that never starts.
-timeout 150 node "$root/tests/web/web_test.mjs" "$root/build-web/wasm/site" "$node_dir/node_modules" \
-  "$root/build-web/test"
-timeout 180 node "$root/tests/web/gamepad_walk.mjs" "$root/build-web/wasm/site" "$node_dir/node_modules" "$root/build-web/test"
+# Each test has its own watchdog; this one also covers a browser that never starts.
+status=0
+for test in web_test web_touch_test web_offline_test gamepad_walk; do
+  timeout 200 node "$root/tests/web/$test.mjs" "$root/build-web/wasm/site" "$node_dir/node_modules" \
+    "$root/build-web/test" || status=1
+done
+exit $status

@@ -22,6 +22,7 @@ int reads_since_yield;
 std::vector<uint32_t> rgba;  // the converted picture, grown to the largest mode
 uint32_t table[256];         // palette index to RGBA bytes in memory order
 int window_open;
+int phase = -1;  // what the page was last told: 0 the title, 1 a game
 
 }  // namespace
 
@@ -39,10 +40,23 @@ EM_JS(void, Web_Present_Again, (), { VortrelHost.presentedAgain(); });
 EM_JS(void, Web_Show_Cursor, (int show), { VortrelHost.showCursor(show); });
 EM_JS(void, Web_Set_Full_Screen, (int on), { VortrelHost.setFullScreen(on); });
 EM_JS(int, Web_Is_Full_Screen, (), { return VortrelHost.isFullScreen(); });
+EM_JS(void, Web_Set_Phase, (int playing), { VortrelHost.setPhase(playing); });
 EM_ASYNC_JS(void, Web_Yield, (), { await VortrelHost.yieldOnce(); });
 EM_ASYNC_JS(void, Web_Sleep, (double ms), { await VortrelHost.sleep(ms); });
 EM_ASYNC_JS(void, Web_Next_Frame, (), { await VortrelHost.nextFrame(); });
 // clang-format on
+
+namespace {
+
+// The title's loop waits on the display's refresh, a game's frames on the
+// clock: the page shows the controls of the screen the game is on.
+void Report_Phase(int playing) {
+  if (phase == playing) return;
+  phase = playing;
+  Web_Set_Phase(playing);
+}
+
+}  // namespace
 
 int Host_Open_Window(const char* title) {
   window_open = 1;
@@ -119,12 +133,14 @@ void Host_Sleep_Ms(uint32_t ms) {
 // A browser's timers fire late by a millisecond or more, so the sleep ends
 // one short and the caller watches the tick (yielding) for the rest.
 void Host_Sleep_Until_Tick(uint32_t tick) {
+  Report_Phase(1);
   const int32_t ahead = static_cast<int32_t>(tick - Host_Ticks());
   Host_Sleep_Ms(ahead > 1 ? static_cast<uint32_t>(ahead - 1) : 0);
 }
 
 // The browser's next animation frame: the display's refresh.
 void Host_Wait_Vertical_Blank() {
+  Report_Phase(0);
   reads_since_yield = 0;
   Web_Next_Frame();
 }

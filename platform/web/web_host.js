@@ -61,12 +61,26 @@ var VortrelHost = {
     }
     return VortrelHost.canvas;
   },
-  // The room the picture has, in device pixels.
+  // Device pixels to a pixel of the room. With touch controls, CSS pixels:
+  // a phone's screen has three or so device pixels to one, and a mode made of
+  // its device pixels would draw the ship a few millimetres long.
+  pixelRatio: function () {
+    if (Module['touchShown'] && Module['touchShown']()) return 1;
+    return window.devicePixelRatio || 1;
+  },
+  // The room the picture has, in those pixels: the stage less its padding
+  // (where the touch controls sit, see touch.js).
   room: function () {
-    var ratio = window.devicePixelRatio || 1;
-    var bar = document.getElementById('controls');
-    var barHeight = bar && !document.fullscreenElement ? bar.offsetHeight : 0;
-    return [Math.floor(window.innerWidth * ratio), Math.floor((window.innerHeight - barHeight) * ratio)];
+    var ratio = VortrelHost.pixelRatio();
+    var stage = document.getElementById('stage');
+    // The page lays its controls out for the stage as it is now (a change of
+    // full screen may not have reached them yet).
+    if (Module['layOut']) Module['layOut']();
+    if (!stage) return [Math.floor(window.innerWidth * ratio), Math.floor(window.innerHeight * ratio)];
+    var style = getComputedStyle(stage);
+    var width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    var height = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    return [Math.floor(width * ratio), Math.floor(height * ratio)];
   },
   // The room divided by the largest whole factor that leaves at least
   // 640 x 480 (and, as on the desktop, at most 1920 x 1200).
@@ -77,15 +91,16 @@ var VortrelHost = {
     return [Math.max(640, Math.floor(room[0] / factor)), Math.max(480, Math.floor(room[1] / factor))];
   },
   // Shows the canvas at the largest whole multiple of its size that fits,
-  // or shrunk to fit when even one pixel per pixel does not.
+  // sharp, or shrunk smoothly to fit when even one pixel per pixel does not.
   fit: function () {
     var canvas = VortrelHost.canvasElement();
     var room = VortrelHost.room();
     var scale = Math.min(room[0] / canvas.width, room[1] / canvas.height);
     if (scale >= 1) scale = Math.floor(scale);
-    var ratio = window.devicePixelRatio || 1;
+    var ratio = VortrelHost.pixelRatio();
     canvas.style.width = (canvas.width * scale) / ratio + 'px';
     canvas.style.height = (canvas.height * scale) / ratio + 'px';
+    canvas.style.imageRendering = scale < 1 ? 'auto' : '';
   },
   present: function (pixels, width, height) {
     var canvas = VortrelHost.canvasElement();
@@ -196,10 +211,17 @@ var VortrelHost = {
   },
 
   // ---- Gamepad ----------------------------------------------------------------
-  pad: function () {
+  // A device with touch controls stands as a pad that never moves nor
+  // presses anything (touch.js sets it): the game rumbles only a pad, and the
+  // touch controls vibrate in its place. Their own presses are keys.
+  touchPad: null,
+  realPad: function () {
     var pads = navigator.getGamepads ? navigator.getGamepads() : [];
     for (var i = 0; i < pads.length; i++) if (pads[i] && pads[i].connected) return pads[i];
     return null;
+  },
+  pad: function () {
+    return VortrelHost.realPad() || VortrelHost.touchPad;
   },
   // How the pad's face buttons are labelled, from the name the browser gives
   // it (which holds the maker's id): 2 shapes, 1 letters, 0 by position.
@@ -215,6 +237,7 @@ var VortrelHost = {
   readPad: function (state) {
     var pad = VortrelHost.pad();
     if (!pad) return 0;
+    if (pad !== VortrelHost.touchPad && Module['onPadRead']) Module['onPadRead'](pad);
     var down = function (i) { return pad.buttons[i] && pad.buttons[i].pressed ? 1 : 0; };
     var axis = function (i, negative, positive) {
       // A pushed d-pad wins over the stick, as on the desktop.
@@ -239,6 +262,7 @@ var VortrelHost = {
   // vibration actuator, and browsers without it, stay still.
   rumblePad: function (strength, ms) {
     var pad = VortrelHost.pad();
+    if (pad === VortrelHost.touchPad && pad.vibrate) pad.vibrate(strength, ms);
     var actuator = pad && pad.vibrationActuator;
     if (!actuator) return;
     try {
@@ -316,6 +340,17 @@ var VortrelHost = {
       window.addEventListener('pagehide', VortrelHost.save);
       removeRunDependency('vortrel-save');
     });
+  },
+
+  // ---- What the game shows -------------------------------------------------------
+  // 0 on the title (its loop waits on the display's refresh), 1 in a game
+  // (paced by the clock); the touch controls follow it. A game held while
+  // the page is hidden also waits on the refresh: that is not the title.
+  phase: -1,
+  setPhase: function (phase) {
+    if (phase === 0 && document.hidden) return;
+    VortrelHost.phase = phase;
+    if (Module['onPhase']) Module['onPhase'](phase);
   },
 
   // ---- Start ------------------------------------------------------------------

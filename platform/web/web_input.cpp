@@ -51,7 +51,10 @@ EM_BOOL On_Key(int type, const EmscriptenKeyboardEvent* key, void*) {
   return std::strcmp(key->code, "F11") != 0 && std::strcmp(key->code, "F12") != 0;
 }
 
-EM_BOOL On_Focus(int type, const EmscriptenFocusEvent*, void*) {
+// Only the window's own focus: the focus moving between the page's elements
+// (a tap beside the canvas) is not the player leaving.
+EM_BOOL On_Focus(int type, const EmscriptenFocusEvent* event, void*) {
+  if (std::strcmp(event->nodeName, "#window") != 0) return EM_FALSE;
   Queue(EVENT_FOCUS, type == EMSCRIPTEN_EVENT_FOCUS, 0);
   return EM_FALSE;
 }

@@ -12,6 +12,7 @@ import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
 
 import { serve } from '../../scripts/web_serve.mjs';
+import { installProbe } from './probe.mjs';
 
 const [site, modules, out] = process.argv.slice(2);
 if (!site || !modules || !out) {
@@ -28,185 +29,6 @@ function check(name, ok, detail) {
   if (ok) passed++;
   else failed++;
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
-}
-
-// Runs inside the page: reads the canvas and the generated artwork (from the
-// game's own folder in the module's file system) and measures pictures.
-function installProbe() {
-  const FS = Module.FS;
-  function bmp(name) {
-    const b = FS.readFile('/play/' + name);
-    const v = new DataView(b.buffer, b.byteOffset, b.length);
-    const offset = v.getUint32(10, true), header = v.getUint32(14, true);
-    const w = v.getInt32(18, true), rawH = v.getInt32(22, true), h = Math.abs(rawH);
-    const palette = b.subarray(14 + header, 14 + header + 1024);  // B, G, R, reserved
-    return {
-      w, h,
-      at: (x, y) => b[offset + (rawH > 0 ? h - 1 - y : y) * w + x],
-      rgb: (i) => (palette[4 * i + 2] << 16) | (palette[4 * i + 1] << 8) | palette[4 * i],
-    };
-  }
-  const ship = bmp('corvane.bmp');  // its palette is the game's
-  const rgbOf = (i) => ship.rgb(i);
-  const canvas = document.getElementById('canvas');
-  const context = canvas.getContext('2d');
-  function grab() {
-    const d = context.getImageData(0, 0, canvas.width, canvas.height).data;
-    const w = canvas.width, h = canvas.height;
-    return { w, h, at: (x, y) => { const i = 4 * (y * w + x); return (d[i] << 16) | (d[i + 1] << 8) | d[i + 2]; } };
-  }
-  function colourSet(indices) { return new Set(indices.map(rgbOf)); }
-  function count(f, colours, x0, y0, x1, y1) {
-    let n = 0;
-    for (let y = y0; y < y1; y++) for (let x = x0; x < x1; x++) if (colours.has(f.at(x, y))) n++;
-    return n;
-  }
-  // How well facing `k` of the ship sheet (36 x 36 cells, 10 a row), drawn
-  // 35 x 35 with its centre at (cx, cy), matches the picture: the share of
-  // its opaque pixels found there.
-  function shipScore(f, k, cx, cy) {
-    const left = (k % 10) * 36, top = Math.floor(k / 10) * 36;
-    let opaque = 0, same = 0;
-    for (let dy = 0; dy < 35; dy++)
-      for (let dx = 0; dx < 35; dx++) {
-        const index = ship.at(left + Math.floor((dx * 36) / 35), top + Math.floor((dy * 36) / 35));
-        if (!index) continue;
-        opaque++;
-        if (f.at(cx - 18 + dx, cy - 18 + dy) === rgbOf(index)) same++;
-      }
-    return opaque ? same / opaque : 0;
-  }
-  const white = colourSet([255]);
-  // Colours of the rocks' artwork (the ship, which shares some, sits apart
-  // at the centre), less the stars' and the bullets'.
-  const rockColours = new Set();
-  for (const name of ['rocka.bmp', 'rockb.bmp', 'rockc.bmp']) {
-    const sheet = bmp(name);
-    for (let y = 0; y < sheet.h; y++) for (let x = 0; x < sheet.w; x++) if (sheet.at(x, y)) rockColours.add(rgbOf(sheet.at(x, y)));
-  }
-  for (let i = 207; i <= 219; i++) rockColours.delete(rgbOf(i));
-  rockColours.delete(rgbOf(255));
-  const digits = bmp('numbers.bmp');  // ten cells of 16 x 24, shown from row 22
-  function digitScore(f, d, x0) {
-    let opaque = 0, same = 0;
-    for (let y = 0; y < 24; y++)
-      for (let x = 0; x < 16; x++) {
-        const index = digits.at(16 * d + x, y);
-        if (!index) continue;
-        opaque++;
-        if (f.at(x0 + x, 22 + y) === rgbOf(index)) same++;
-      }
-    return opaque ? same / opaque : 0;
-  }
-  window.__probe = {
-    size: () => [canvas.width, canvas.height, canvas.getBoundingClientRect().width,
-                 canvas.getBoundingClientRect().height, getComputedStyle(canvas).imageRendering],
-    // The share of the title picture's pixels shown unchanged (centred).
-    title: () => {
-      const f = grab(), t = bmp('title.bmp');
-      const x0 = (f.w - t.w) >> 1, y0 = (f.h - t.h) >> 1;
-      let same = 0;
-      for (let y = 0; y < t.h; y++) for (let x = 0; x < t.w; x++) if (f.at(x0 + x, y0 + y) === rgbOf(t.at(x, y))) same++;
-      return same / (t.w * t.h);
-    },
-    // The best facing and where the ship is, searched a few pixels around the centre.
-    ship: () => {
-      const f = grab();
-      let best = { score: -1 };
-      for (let k = 0; k < 40; k++) {
-        const score = shipScore(f, k, f.w >> 1, f.h >> 1);
-        if (score > best.score) best = { facing: k, score };
-      }
-      let place = { score: -1 };
-      for (let dy = -6; dy <= 6; dy++)
-        for (let dx = -6; dx <= 6; dx++) {
-          const score = shipScore(f, best.facing, (f.w >> 1) + dx, (f.h >> 1) + dy);
-          if (score > place.score) place = { dx, dy, score };
-        }
-      return { facing: best.facing, score: best.score, dx: place.dx, dy: place.dy };
-    },
-    // HUD: the energy bar's full colour at the top, the radar's white frame.
-    hud: () => {
-      const f = grab();
-      let frameRun = 0, run = 0;
-      for (let x = 0; x < f.w; x++) {
-        run = white.has(f.at(x, f.h - 10)) ? run + 1 : 0;
-        frameRun = Math.max(frameRun, run);
-      }
-      return { energy: count(f, colourSet([184]), 0, 0, f.w, 40), radarFrame: frameRun };
-    },
-    // Rocks on the radar (big, medium, small) and the centre of the nearest
-    // one, in field pixels from the ship (ten to a radar pixel).
-    radar: () => {
-      const f = grab();
-      const classes = [colourSet([46]), colourSet([169]), colourSet([134])];
-      const counts = [0, 0, 0];
-      const sx = f.w - 110, sy = f.h - 110;
-      let nearest = null;
-      for (let y = f.h - 210; y < f.h - 10; y++)
-        for (let x = f.w - 210; x < f.w - 10; x++) {
-          const c = f.at(x, y);
-          for (let k = 0; k < 3; k++) {
-            if (!classes[k].has(c)) continue;
-            counts[k]++;
-            // A rock's position is its top-left corner: aim at its centre.
-            const half = [32, 16, 8][k];
-            const dx = (x - sx) * 10 + half, dy = (y - sy) * 10 + half, d = Math.hypot(dx, dy);
-            if (!nearest || d < nearest.d) nearest = { dx, dy, d };
-          }
-        }
-      return { counts, nearest };
-    },
-    // The nearest rock on the screen (a pixel of rock colour with more
-    // around it), from the ship in pixels; null when none is in sight.
-    sighted: () => {
-      const f = grab();
-      let nearest = null;
-      for (let y = 70; y < f.h; y += 2)
-        for (let x = 0; x < f.w; x += 2) {
-          if (x > f.w - 215 && y > f.h - 215) continue;  // the radar
-          const dx = x - f.w / 2, dy = y - f.h / 2, d = Math.hypot(dx, dy);
-          if (d < 24 || (nearest && d >= nearest.d) || !rockColours.has(f.at(x, y))) continue;
-          let around = 0;
-          for (let v = -3; v <= 3; v++) for (let u = -3; u <= 3; u++) {
-            const X = x + u, Y = y + v;
-            if (X >= 0 && Y >= 0 && X < f.w && Y < f.h && rockColours.has(f.at(X, Y))) around++;
-          }
-          if (around >= 12) nearest = { dx, dy, d };
-        }
-      return nearest;
-    },
-    // The score as the HUD shows it, read digit by digit from the right;
-    // -1 when no digit is there.
-    score: () => {
-      const f = grab();
-      let text = '';
-      for (let k = 0; k < 9; k++) {
-        let best = { score: 0 };
-        for (let d = 0; d < 10; d++) {
-          const score = digitScore(f, d, f.w - 20 - 20 * k);
-          if (score > best.score) best = { d, score };
-        }
-        if (best.score < 0.9) break;
-        text = best.d + text;
-      }
-      return text ? parseInt(text, 10) : -1;
-    },
-    bullets: () => {
-      const f = grab();
-      return count(f, colourSet([207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219]), 0, 0, f.w, f.h);
-    },
-    // Where the stars are, away from the HUD and the ship.
-    stars: () => {
-      const f = grab(), at = [];
-      for (let y = 40; y < f.h - 220; y++)
-        for (let x = 0; x < f.w; x++) {
-          if (Math.abs(x - f.w / 2) < 40 && Math.abs(y - f.h / 2) < 40) continue;
-          if (white.has(f.at(x, y))) at.push(y * f.w + x);
-        }
-      return at.join(',');
-    },
-  };
 }
 
 const { server, url } = await serve(site);
@@ -486,6 +308,38 @@ try {
   check('a hidden page holds the game, shown again and played on it goes on',
         hiddenFrames[1] === hiddenFrames[0] && shownFrames - resumed > 10,
         `${hiddenFrames[1] - hiddenFrames[0]} frames while hidden, ${shownFrames - resumed} in 600 ms after P`);
+
+  // ---- A narrow screen (412 x 915) ------------------------------------------------
+  // The line of controls wraps and keeps its button on the page; after Esc
+  // one key plays again.
+  await page.setViewport({ width: 412, height: 915 });
+  await sleep(300);
+  await page.screenshot({ path: join(out, 'web_7_narrow.png') });
+  const line = await page.evaluate(() => {
+    const box = (id) => { const r = document.getElementById(id).getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+    return { keys: box('keys'), full: box('full'), bar: box('controls'), width: innerWidth, height: innerHeight,
+             canvas: box('canvas') };
+  });
+  const inside = (b) => b[0] >= 0 && b[1] >= 0 && b[2] <= line.width && b[3] <= line.height;
+  check('at 412 x 915 the line of controls wraps, whole, the Full screen button on the page, below the picture',
+        inside(line.keys) && inside(line.full) && line.bar[3] - line.bar[1] > 30 && line.canvas[3] <= line.bar[1],
+        JSON.stringify(line));
+  await hold('Escape', 100);
+  await page.waitForFunction('Module.VortrelHost.exitStatus === 0', { timeout: 5000 });
+  await page.keyboard.press('KeyA');
+  await page.waitForNavigation({ waitUntil: 'load', timeout: 10000 });
+  await page.waitForFunction('Module.VortrelHost.started && Module.VortrelHost.presentTimes.length > 10', { timeout: 15000 });
+  await page.evaluate(installProbe);
+  await sleep(300);
+  const againTitle = await probe('title');
+  await page.screenshot({ path: join(out, 'web_8_again.png') });
+  await hold('F2', 100);
+  await sleep(700);
+  const againShip = await probe('ship');
+  const sound = await page.evaluate(() => Module.VortrelHost.audioContext && Module.VortrelHost.audioContext.state);
+  check('after Esc one key plays again: the title, then F2 starts a game',
+        againTitle > 0.999 && againShip.score > 0.8 && againShip.dx === 0 && againShip.dy === 0,
+        `title ${(100 * againTitle).toFixed(2)} %, ship ${JSON.stringify(againShip)}, sound ${sound}`);
 
   check('the page reports no errors', errors.length === 0, errors.join(' | '));
   console.log(`web: load ${loadMs.toFixed(0)} ms to the start prompt; frames: mean ${mean.toFixed(2)} ms, ` +
