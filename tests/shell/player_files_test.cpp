@@ -424,11 +424,24 @@ std::vector<FileCase> Cases() {
          fs::remove("hscores.dat");
          ASSERT_EQ(chmod(".", 0555), 0);
        },
-       ESC_IN_GAME, 0, NON_ROOT, 0, Not_Saved("Permission denied"), nullptr,
+       ESC_IN_GAME, 0, NON_ROOT, 0, Will_Not_Save("cannot be created (Permission denied)"), nullptr,
        [] {
          ASSERT_EQ(chmod(".", 0755), 0);
          EXPECT_FALSE(File_Exists("hscores.dat"));
          EXPECT_EQ(Own_Files(), (std::set<std::string>{}));
+       }},
+      // Shared scores: the file may be written, its folder not.
+      {"writable hscores.dat in a read-only folder",
+       [] {
+         ASSERT_EQ(chmod("hscores.dat", 0666), 0);
+         ASSERT_EQ(chmod(".", 0555), 0);
+       },
+       BEST_THEN_ESC, 0, NON_ROOT, 0, "^$", nullptr,
+       [] {
+         ASSERT_EQ(chmod(".", 0755), 0);
+         Expect_Scores(kScoresAfterBest);
+         EXPECT_EQ(Mode_Of("hscores.dat"), "0666");
+         EXPECT_EQ(Own_Files(), (std::set<std::string>{"hscores.dat"}));
        }},
       // The disk is gone with the child: the child checks the bytes itself.
       {"full disk", Fill_Disk, ESC_IN_GAME, 0, SMALL_DISK, 0, Not_Saved("No space left on device"),
@@ -447,8 +460,9 @@ std::vector<FileCase> Cases() {
     cases.push_back({strsignal(signal_number), nullptr, SIGNAL_IN_GAME, signal_number, AS_IS, 0, "^$",
                      nullptr, [] { Expect_Scores(kScoresAfterBest); }});
   }
+  // No best made: nothing is written.
   cases.push_back({"hangup on the title screen", [] { fs::remove("hscores.dat"); }, SIGNAL_AT_TITLE, SIGHUP,
-                   AS_IS, 0, "^$", nullptr, [] { Expect_Scores("0\r\n0\r\n0\r\n0\r\n"); }});
+                   AS_IS, 0, "^$", nullptr, [] { EXPECT_EQ(Own_Files(), (std::set<std::string>{})); }});
   return cases;
 }
 
