@@ -199,6 +199,16 @@ int Lock(int fd) {
   }
 }
 
+// A file the player made read-only stays so, even for root (whom access()
+// lets write anything).
+int Writable(const char* target, const struct stat& st) {
+  if ((st.st_mode & 0222) == 0) {
+    errno = EACCES;
+    return 0;
+  }
+  return faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) == 0;
+}
+
 int Fail(FILE_SAVE_TYP* save, int code) {
   const int reason = errno;
   File_Save_End(save);
@@ -252,7 +262,7 @@ int File_Save_Begin(const char* path, unsigned new_mode, FILE_SAVE_TYP* save) {
       errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
       return Fail(save, FILE_ERR_NOT_REGULAR);
     }
-    if (faccessat(AT_FDCWD, save->target, W_OK, AT_EACCESS) != 0) return Fail(save, FILE_ERR_UNWRITABLE);
+    if (!Writable(save->target, st)) return Fail(save, FILE_ERR_UNWRITABLE);
   } else if (errno != ENOENT) {
     return Fail(save, FILE_ERR_UNWRITABLE);
   }
@@ -442,7 +452,7 @@ int File_Check_Writable(const char* path) {
       errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
       return FILE_ERR_NOT_REGULAR;
     }
-    return faccessat(AT_FDCWD, target.text, W_OK, AT_EACCESS) == 0 ? FILE_OK : FILE_ERR_UNWRITABLE;
+    return Writable(target.text, st) ? FILE_OK : FILE_ERR_UNWRITABLE;
   }
   if (errno != ENOENT) return FILE_ERR_UNWRITABLE;
   // A missing file: its nearest folder that is there must take new names.

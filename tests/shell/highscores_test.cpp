@@ -39,6 +39,16 @@ class HighscoreFile : public ::testing::Test {
   WorkDir dir;
 };
 
+// The first 64 bytes of a file (a huge sparse one is never read whole).
+std::string Head(const std::string& path) {
+  char bytes[64];
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return "";
+  const size_t n = std::fread(bytes, 1, sizeof bytes, file);
+  std::fclose(file);
+  return std::string(bytes, n);
+}
+
 struct LoadCase {
   const char* name;
   std::string bytes;
@@ -276,7 +286,7 @@ TEST_F(HighscoreFile, UnreadableScoresAreSetAsideNotReplaced) {
     for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
     c.make();
     const std::uintmax_t size = fs::file_size("hscores.dat");
-    const std::string head = Read_File("hscores.dat").substr(0, 64);
+    const std::string head = Head("hscores.dat");
     EXPECT_EQ(Load_Highscores_From_File("hscores.dat"), 0);
     EXPECT_EQ(Scores(), (std::vector<int>{0, 0, 0, 0}));
     // Only the title visited: nothing is touched.
@@ -292,7 +302,7 @@ TEST_F(HighscoreFile, UnreadableScoresAreSetAsideNotReplaced) {
       if (entry.path().filename() != "hscores.dat") aside = entry.path().filename().string();
     ASSERT_TRUE(std::regex_match(aside, std::regex(R"(hscores\.dat\.\d{8}-\d{6})"))) << aside;
     EXPECT_EQ(fs::file_size(aside), size);
-    EXPECT_EQ(Read_File(aside).substr(0, 64), head);
+    EXPECT_EQ(Head(aside), head);
     EXPECT_EQ(said, "Vortrel: hscores.dat could not be read as best scores; it was kept as hscores.dat." +
                         aside.substr(12) + "\n");
   }
