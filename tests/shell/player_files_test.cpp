@@ -48,6 +48,7 @@ enum Play {
   BEST_THEN_ABOUT,  // as BEST_THEN_ESC, but F1 on the title instead of Esc
   SIGNAL_IN_GAME,   // a skill 0 game at 500, and the signal arrives
   SIGNAL_AT_TITLE,  // the signal arrives on the title screen
+  SIGNAL_TWICE,     // a skill 0 game at 500, and the signal arrives twice at once (a closed terminal)
 };
 
 struct Runner {
@@ -91,8 +92,9 @@ void Step(int present, void* context) {
       if (run.play == ESC_IN_GAME) {
         Headless_Key(DIK_ESCAPE, 1);
         run.phase = 9;
-      } else if (run.play == SIGNAL_IN_GAME) {
+      } else if (run.play == SIGNAL_IN_GAME || run.play == SIGNAL_TWICE) {
         raise(run.signal_number);
+        if (run.play == SIGNAL_TWICE) raise(run.signal_number);
         run.phase = 9;
       } else {
         lives = -1;  // the last ship lost: Space leaves the game-over screen
@@ -460,6 +462,11 @@ std::vector<FileCase> Cases() {
     cases.push_back({strsignal(signal_number), nullptr, SIGNAL_IN_GAME, signal_number, AS_IS, 0, "^$",
                      nullptr, [] { Expect_Scores(kScoresAfterBest); }});
   }
+  // A closed terminal's two hangups, or a repeated kill: still the save.
+  cases.push_back({"two hangups at once", nullptr, SIGNAL_TWICE, SIGHUP, AS_IS, 0, "^$", nullptr,
+                   [] { Expect_Scores(kScoresAfterBest); }});
+  cases.push_back({"two terminations at once", nullptr, SIGNAL_TWICE, SIGTERM, AS_IS, 0, "^$", nullptr,
+                   [] { Expect_Scores(kScoresAfterBest); }});
   // No best made: nothing is written.
   cases.push_back({"hangup on the title screen", [] { fs::remove("hscores.dat"); }, SIGNAL_AT_TITLE, SIGHUP,
                    AS_IS, 0, "^$", nullptr, [] { EXPECT_EQ(Own_Files(), (std::set<std::string>{})); }});
