@@ -136,7 +136,8 @@ TEST(RecordingFile, SetupRefusesAMissingOrDamagedFile) {
 }
 
 // --play reads regular files only: a FIFO with no writer and an idle pipe are
-// refused at once instead of hanging the program.
+// refused at once instead of hanging the program; so is a file far larger
+// than any recording.
 TEST(RecordingFile, SetupNeverWaitsOnAFifoOrAPipe) {
   replay::DataFolder folder;
   ASSERT_TRUE(folder.ok);
@@ -153,6 +154,14 @@ TEST(RecordingFile, SetupNeverWaitsOnAFifoOrAPipe) {
   }
   close(pipe_ends[0]);
   close(pipe_ends[1]);
+
+  // A sparse 1 GB file: refused from its size, not read into memory.
+  ASSERT_TRUE(replay::Write_File("huge.vrec", "VRCG"));
+  ASSERT_EQ(truncate("huge.vrec", off_t{1} << 30), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Recording_Setup(nullptr, "huge.vrec"), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("huge.vrec: too large"), std::string::npos) << err;
 }
 
 // The recording is written through the safe writer: a planted temporary

@@ -189,6 +189,12 @@ void Write_Black_Palette(const char* file) {
   Write_File(file, bytes);
 }
 
+// The generated file grown by a hole to `size` bytes (its headers unchanged).
+void Make_Sparse(const char* file, off_t size) {
+  Write_File(file, Data_Bytes(file));
+  ASSERT_EQ(truncate(file, size), 0);
+}
+
 void Replace_With_Fifo(const char* file) {
   fs::remove(file);
   ASSERT_EQ(mkfifo(file, 0644), 0) << file;
@@ -336,6 +342,11 @@ std::vector<FileCase> Cases() {
        }},
       {"FIFO as gun3.wav", [] { Replace_With_Fifo("gun3.wav"); }, START_ONLY, 0, AS_IS, 1,
        Fatal("Failed to load gun3.wav"), nullptr, scores_kept},
+      // Sparse files that claim gigabytes: refused at once, nothing read.
+      {"sparse 4 GB gun3.wav", [] { Make_Sparse("gun3.wav", off_t{4} << 30); }, START_ONLY, 0, AS_IS, 1,
+       Fatal("Failed to load gun3.wav"), nullptr, scores_kept},
+      {"sparse 1 GB rocka.bmp", [] { Make_Sparse("rocka.bmp", off_t{1} << 30); }, START_ONLY, 0, AS_IS, 1,
+       Fatal("Function Load_Bitmap_File Failure when loading rocka.bmp"), nullptr, scores_kept},
       {"folder as rocka.bmp", [] { Replace_With_Folder("rocka.bmp"); }, START_ONLY, 0, AS_IS, 1,
        Fatal("Function Load_Bitmap_File Failure when loading rocka.bmp"), nullptr, scores_kept},
       {"/dev/zero link as title.bmp", [] { Replace_With_Link("title.bmp", "/dev/zero"); }, START_ONLY, 0,
