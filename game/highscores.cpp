@@ -69,27 +69,20 @@ int Parse_Scores(size_t length, int* scores) {
   return 1;
 }
 
-// What the file at `path` holds, read through `buffer` (its first 80 bytes);
+// What the file at `path` holds, its first 80 bytes parsed through `buffer`;
 // scores are all zero unless STORED_READ. errno says why for the failures.
 int Read_Stored(const char* path, int* scores) {
   for (int i = 0; i < 4; i++) scores[i] = 0;
-  FILE* file = nullptr;
-  const int opened = File_Open_Regular(path, &file);
-  if (opened == FILE_ERR_MISSING) return STORED_MISSING;
-  if (opened == FILE_ERR_NOT_REGULAR) return STORED_SPECIAL;
-  if (opened != FILE_OK) return STORED_UNREADABLE;
-  struct stat st;
-  if (fstat(fileno(file), &st) != 0 || st.st_size > MAX_FILE_BYTES) {
-    std::fclose(file);
-    return STORED_UNUSABLE;
-  }
-  const size_t length = std::fread(buffer, 1, READ_LIMIT, file);
-  const int failed = std::ferror(file);
-  std::fclose(file);
-  if (failed) {
-    errno = EIO;
-    return STORED_UNREADABLE;
-  }
+  static char text[MAX_FILE_BYTES];
+  size_t length = 0;
+  const int read = File_Read_Small(path, text, sizeof text, &length);
+  if (read == FILE_ERR_MISSING) return STORED_MISSING;
+  if (read == FILE_ERR_NOT_REGULAR) return STORED_SPECIAL;
+  if (read == FILE_ERR_TOO_LARGE) return STORED_UNUSABLE;
+  if (read != FILE_OK) return STORED_UNREADABLE;
+  // The fields are read from the first 80 bytes only.
+  if (length > READ_LIMIT) length = READ_LIMIT;
+  std::memcpy(buffer, text, length);
   return Parse_Scores(length, scores) ? STORED_READ : STORED_UNUSABLE;
 }
 

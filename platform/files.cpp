@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,9 +27,11 @@ int Not_Regular(const struct stat& st) {
 
 }  // namespace
 
-int File_Open_Regular(const char* path, FILE** stream) {
-  if (!stream) return FILE_ERR_UNREADABLE;
-  *stream = nullptr;
+namespace {
+
+// The descriptor of a regular file, opened without blocking; no allocation.
+int Open_Regular(const char* path, int* fd_out) {
+  *fd_out = -1;
   if (!path) {
     errno = ENOENT;
     return FILE_ERR_MISSING;
@@ -57,6 +60,18 @@ int File_Open_Regular(const char* path, FILE** stream) {
   // Reads of a regular file never wait anyway; the flag goes for tidiness.
   int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  *fd_out = fd;
+  return FILE_OK;
+}
+
+}  // namespace
+
+int File_Open_Regular(const char* path, FILE** stream) {
+  if (!stream) return FILE_ERR_UNREADABLE;
+  *stream = nullptr;
+  int fd = -1;
+  const int opened = Open_Regular(path, &fd);
+  if (opened != FILE_OK) return opened;
   FILE* file = fdopen(fd, "rb");
   if (!file) {
     const int reason = errno;
@@ -68,16 +83,32 @@ int File_Open_Regular(const char* path, FILE** stream) {
   return FILE_OK;
 }
 
+// Plain descriptor reads into the caller's buffer: a save between games or a
+// settings change allocates nothing. A file longer than the buffer is told
+// by its size before a byte is read.
 int File_Read_Small(const char* path, char* buffer, size_t capacity, size_t* length) {
   *length = 0;
-  FILE* file = nullptr;
-  const int opened = File_Open_Regular(path, &file);
+  int fd = -1;
+  const int opened = Open_Regular(path, &fd);
   if (opened != FILE_OK) return opened;
-  const size_t got = std::fread(buffer, 1, capacity, file);
-  int result = std::ferror(file) ? FILE_ERR_UNREADABLE : FILE_OK;
-  // One byte beyond the buffer's room tells a file that is too long.
-  if (result == FILE_OK && got == capacity && std::fgetc(file) != EOF) result = FILE_ERR_TOO_LARGE;
-  std::fclose(file);
+  struct stat st;
+  int result = fstat(fd, &st) == 0 ? FILE_OK : FILE_ERR_UNREADABLE;
+  if (result == FILE_OK && static_cast<unsigned long long>(st.st_size) > capacity)
+    result = FILE_ERR_TOO_LARGE;
+  size_t got = 0;
+  while (result == FILE_OK) {
+    // One byte beyond the buffer's room tells a file that grew meanwhile.
+    char extra;
+    const ssize_t n = got < capacity ? read(fd, buffer + got, capacity - got) : read(fd, &extra, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) result = FILE_ERR_UNREADABLE;
+    if (n <= 0) break;
+    if (got == capacity) result = FILE_ERR_TOO_LARGE;
+    got += static_cast<size_t>(n);
+  }
+  const int reason = errno;
+  close(fd);
+  errno = reason;
   if (result == FILE_OK) *length = got;
   return result;
 }
@@ -151,32 +182,49 @@ void Sync_Folder(const char* target) {
 }
 
 // "<name>.<pid>-<n>.tmp" of a process that is gone: a save it never finished.
+void Remove_If_Stale(const char* folder, const char* base, size_t base_length, const char* name) {
+  if (std::strncmp(name, base, base_length) != 0 || name[base_length] != '.') return;
+  const char* p = name + base_length + 1;
+  long pid = 0;
+  int digits = 0;
+  for (; *p >= '0' && *p <= '9' && digits < 10; p++, digits++) pid = pid * 10 + (*p - '0');
+  if (digits == 0 || *p++ != '-') return;
+  int counter_digits = 0;
+  for (; *p >= '0' && *p <= '9'; p++) counter_digits++;
+  if (counter_digits == 0 || std::strcmp(p, ".tmp") != 0) return;
+  if (pid <= 0 || pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return;
+  PATH_TEXT stale;
+  if (std::snprintf(stale.text, sizeof stale.text, "%s/%s", folder, name) >= int{sizeof stale.text}) return;
+  struct stat st;
+  if (lstat(stale.text, &st) == 0 && S_ISREG(st.st_mode)) unlink(stale.text);
+}
+
 void Remove_Stale_Temporaries(const char* target) {
   PATH_TEXT folder;
   if (!Folder_Of(target, &folder)) return;
-  DIR* dir = opendir(folder.text);
-  if (!dir) return;
   const char* base = Base_Name(target);
   const size_t base_length = std::strlen(base);
-  while (const dirent* entry = readdir(dir)) {
-    const char* name = entry->d_name;
-    if (std::strncmp(name, base, base_length) != 0 || name[base_length] != '.') continue;
-    const char* p = name + base_length + 1;
-    long pid = 0;
-    int digits = 0;
-    for (; *p >= '0' && *p <= '9' && digits < 10; p++, digits++) pid = pid * 10 + (*p - '0');
-    if (digits == 0 || *p++ != '-') continue;
-    int counter_digits = 0;
-    for (; *p >= '0' && *p <= '9'; p++) counter_digits++;
-    if (counter_digits == 0 || std::strcmp(p, ".tmp") != 0) continue;
-    if (pid <= 0 || pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-    PATH_TEXT stale;
-    if (std::snprintf(stale.text, sizeof stale.text, "%s/%s", folder.text, name) >= int{sizeof stale.text})
-      continue;
-    struct stat st;
-    if (lstat(stale.text, &st) == 0 && S_ISREG(st.st_mode)) unlink(stale.text);
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // The folder's entries read into a fixed buffer (opendir allocates).
+  const int fd = open(folder.text, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  alignas(8) char entries[8192];
+  for (;;) {
+    const long n = syscall(SYS_getdents64, fd, entries, sizeof entries);
+    if (n <= 0) break;
+    for (long at = 0; at < n;) {
+      const auto* entry = reinterpret_cast<const struct dirent64*>(entries + at);
+      Remove_If_Stale(folder.text, base, base_length, entry->d_name);
+      at += entry->d_reclen;
+    }
   }
+  close(fd);
+#else
+  DIR* dir = opendir(folder.text);
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir)) Remove_If_Stale(folder.text, base, base_length, entry->d_name);
   closedir(dir);
+#endif
 }
 
 int Folder_Writable(const char* target) {
@@ -374,11 +422,13 @@ int File_Save_Set_Aside(FILE_SAVE_TYP* save, char* aside, size_t capacity) {
     errno = EACCES;
     return FILE_ERR_UNWRITABLE;
   }
+  // In UTC, formatted by hand: the local time zone's first load allocates.
   char stamp[32];
   const time_t now = time(nullptr);
-  struct tm local;
-  localtime_r(&now, &local);
-  strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  struct tm utc;
+  gmtime_r(&now, &utc);
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", utc.tm_year + 1900, utc.tm_mon + 1,
+                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
   PATH_TEXT name;
   for (int n = 1; n < 100; n++) {
     const int length = n == 1
