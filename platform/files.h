@@ -24,7 +24,9 @@ enum {
 int File_Open_Regular(const char* path, FILE** stream);
 
 // Reads the whole regular file at `path` (opened as File_Open_Regular does)
-// into buffer[0..capacity) and sets *length. On failure *length is 0.
+// into buffer[0..capacity) and sets *length; FILE_ERR_TOO_LARGE, from the
+// file's size before a byte is read, when it does not fit. On failure
+// *length is 0. Allocates nothing.
 int File_Read_Small(const char* path, char* buffer, size_t capacity, size_t* length);
 // Makes the folder and its missing parents (0700); FILE_OK when it exists.
 int File_Make_Folders(const char* path);
