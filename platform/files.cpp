@@ -227,9 +227,19 @@ void Remove_Stale_Temporaries(const char* target) {
 #endif
 }
 
+// Whether this process (its effective ids, as a set-gid scores program
+// has) may do `what` to the file. The browser's file system knows no ids.
+int May(const char* path, int what) {
+#ifdef __EMSCRIPTEN__
+  return access(path, what) == 0;
+#else
+  return faccessat(AT_FDCWD, path, what, AT_EACCESS) == 0;
+#endif
+}
+
 int Folder_Writable(const char* target) {
   PATH_TEXT folder;
-  return Folder_Of(target, &folder) && faccessat(AT_FDCWD, folder.text, W_OK | X_OK, AT_EACCESS) == 0;
+  return Folder_Of(target, &folder) && May(folder.text, W_OK | X_OK);
 }
 
 // Waits for the lock on fd, a bounded time: a program that holds it for ever
@@ -254,7 +264,7 @@ int Writable(const char* target, const struct stat& st) {
     errno = EACCES;
     return 0;
   }
-  return faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) == 0;
+  return May(target, W_OK);
 }
 
 int Fail(FILE_SAVE_TYP* save, int code) {
@@ -287,6 +297,8 @@ int File_Save_Begin(const char* path, unsigned new_mode, FILE_SAVE_TYP* save) {
   save->exists = 0;
   save->in_place = 0;
   save->target[0] = 0;
+  save->mode = 0;
+  save->new_mode = new_mode & 0777;
   Platform_Hold_End_Signals();
   if (!path || !*path) {
     errno = ENOENT;
@@ -357,10 +369,6 @@ int File_Save_Begin(const char* path, unsigned new_mode, FILE_SAVE_TYP* save) {
     }
     save->exists = 1;
     save->mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    save->mode = new_mode & ~mask & 07777;
   }
   save->in_place = !Folder_Writable(save->target);
   if (save->in_place && !save->exists) {
@@ -395,13 +403,16 @@ int File_Save_Write(FILE_SAVE_TYP* save, const void* data, size_t length) {
       errno = ENAMETOOLONG;
       return FILE_ERR_UNWRITABLE;
     }
-    fd = open(temporary.text, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    // A new file's mode as open gives it (the umask applied); a replaced or
+    // set-aside file's mode is kept (set below).
+    fd = open(temporary.text, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+              save->mode ? 0600 : save->new_mode);
     if (fd < 0 && errno != EEXIST) return FILE_ERR_UNWRITABLE;
   }
   if (fd < 0) return FILE_ERR_UNWRITABLE;
   int reason = 0;
   if (!Write_All(fd, data, length)) reason = errno;
-  if (!reason && fchmod(fd, save->mode) != 0) reason = errno;
+  if (!reason && save->mode && fchmod(fd, save->mode) != 0) reason = errno;
   if (!reason && fsync(fd) != 0) reason = errno;
   if (close(fd) != 0 && !reason) reason = errno;
   if (!reason && rename(temporary.text, save->target) != 0) reason = errno;
@@ -451,7 +462,16 @@ int File_Save_Set_Aside(FILE_SAVE_TYP* save, char* aside, size_t capacity) {
       Sync_Folder(save->target);
       return FILE_OK;
     }
-    if (errno != EEXIST) return FILE_ERR_UNWRITABLE;
+    if (errno == EEXIST) continue;
+    // A file system without hard links (the browser's): a free name taken by
+    // a rename.
+    struct stat taken;
+    if (lstat(name.text, &taken) == 0) continue;
+    if (errno != ENOENT || rename(save->target, name.text) != 0) return FILE_ERR_UNWRITABLE;
+    std::memcpy(aside, name.text, static_cast<size_t>(length) + 1);
+    save->exists = 0;
+    Sync_Folder(save->target);
+    return FILE_OK;
   }
   errno = EEXIST;
   return FILE_ERR_UNWRITABLE;
@@ -516,7 +536,7 @@ int File_Check_Writable(const char* path) {
         errno = ENOTDIR;
         return FILE_ERR_UNWRITABLE;
       }
-      return faccessat(AT_FDCWD, folder.text, W_OK | X_OK, AT_EACCESS) == 0 ? FILE_OK : FILE_ERR_UNWRITABLE;
+      return May(folder.text, W_OK | X_OK) ? FILE_OK : FILE_ERR_UNWRITABLE;
     }
     if (errno != ENOENT) return FILE_ERR_UNWRITABLE;
     PATH_TEXT parent;

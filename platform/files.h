@@ -53,7 +53,8 @@ struct FILE_SAVE_TYP {
   int lock_fd;                      // the lock held; -1 when none
   int lock_is_file;                 // on "<target>.lock", removed as the save ends
   int exists;                       // the target was there when the save began
-  unsigned mode;                    // its mode then, else the mode a new file gets
+  unsigned mode;                    // its mode then (0: there was none), kept by the new file
+  unsigned new_mode;                // a new file's, less the umask
   int in_place;                     // its folder cannot be written: written in place
 };
 
