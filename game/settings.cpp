@@ -190,7 +190,13 @@ int Settings_Load(const char* path, SETTINGS_TYP* out) {
   size_t length = 0;
   const int result = File_Read_Small(path, text, sizeof text, &length);
   // A file in the way of a folder of the path: the settings cannot exist either.
-  if (result == FILE_ERR_MISSING || (result == FILE_ERR_UNREADABLE && errno == ENOTDIR)) return 0;
+  if (result == FILE_ERR_MISSING || (result == FILE_ERR_UNREADABLE && errno == ENOTDIR)) {
+    // A folder the file cannot be made in: said now, not at the first change.
+    if (File_Check_Writable(path) != FILE_OK && errno != ENOTDIR)
+      std::fprintf(stderr, "vortrel: settings %s cannot be made (%s); changes in this run will not be kept\n",
+                   path, std::strerror(errno));
+    return 0;
+  }
   if (result != FILE_OK) {
     const char* why = result == FILE_ERR_NOT_REGULAR ? "not a regular file"
                       : result == FILE_ERR_TOO_LARGE ? "too large"

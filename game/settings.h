@@ -39,7 +39,9 @@ int Settings_Path(char* out, size_t capacity);
 // silently; an unreadable one, one that is not a regular file (never read),
 // one past 8 KiB, or one with wrong lines gives the defaults for what is
 // wrong and one line on stderr; so does a file that cannot be written (it
-// will stay as it is). Returns 1 when the file was read without a problem.
+// will stay as it is), or a missing one whose folder cannot take it (a path
+// through a file, such as /dev/null/..., is no settings place at all: silent). Returns 1 when the file was
+// read without a problem.
 int Settings_Load(const char* path, SETTINGS_TYP* out);
 // Writes the keys in which *after differs from *before (this run's changes)
 // over what the file holds now, under the file's lock and through the safe

@@ -311,6 +311,14 @@ std::string Will_Not_Save(const std::string& why) {
          "\n$";
 }
 
+// The work folder is also the settings' home: where it is read-only, the
+// player is told at start that the settings will not be kept.
+std::string Settings_Not_Kept() {
+  return "^vortrel: settings [^\n]*/config/vortrel/settings cannot be made \\(Permission denied\\); changes "
+         "in "
+         "this run will not be kept\n";
+}
+
 void Expect_Scores(const char* text) {
   EXPECT_EQ(Read_File("hscores.dat"), text);
 }
@@ -437,7 +445,8 @@ std::vector<FileCase> Cases() {
          fs::remove("hscores.dat");
          ASSERT_EQ(chmod(".", 0555), 0);
        },
-       ESC_IN_GAME, 0, NON_ROOT, 0, Will_Not_Save("cannot be created (Permission denied)"), nullptr,
+       ESC_IN_GAME, 0, NON_ROOT, 0,
+       Settings_Not_Kept() + Will_Not_Save("cannot be created (Permission denied)").substr(1), nullptr,
        [] {
          ASSERT_EQ(chmod(".", 0755), 0);
          EXPECT_FALSE(File_Exists("hscores.dat"));
@@ -449,7 +458,7 @@ std::vector<FileCase> Cases() {
          ASSERT_EQ(chmod("hscores.dat", 0666), 0);
          ASSERT_EQ(chmod(".", 0555), 0);
        },
-       BEST_THEN_ESC, 0, NON_ROOT, 0, "^$", nullptr,
+       BEST_THEN_ESC, 0, NON_ROOT, 0, Settings_Not_Kept() + "$", nullptr,
        [] {
          ASSERT_EQ(chmod(".", 0755), 0);
          Expect_Scores(kScoresAfterBest);

@@ -369,6 +369,33 @@ TEST(Settings, ThePlayersFileIsNeverLost) {
   ASSERT_EQ(stat(read_only.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0444u);
 
+  // A folder the file cannot be made in: said at start. As root the check
+  // runs as user nobody, whom the folder's mode stops.
+  const std::string locked = dir.path + "/locked";
+  ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
+  if (getuid() == 0) {
+    ASSERT_EQ(chown(dir.path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(locked.c_str(), 65534, 65534), 0);
+  }
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    testing::internal::CaptureStderr();
+    SETTINGS_TYP none;
+    Settings_Load((locked + "/vortrel/settings").c_str(), &none);
+    Settings_Load("/dev/null/no-settings/vortrel/settings", &none);  // no settings place: silent
+    const std::string said = testing::internal::GetCapturedStderr();
+    _exit(said == "vortrel: settings " + locked +
+                      "/vortrel/settings cannot be made (Permission denied); changes in this run will not be "
+                      "kept\n"
+              ? 0
+              : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
   ASSERT_EQ(mkdir((dir.path + "/dotfiles").c_str(), 0700), 0);
   Write_File(dir.path + "/dotfiles/settings", "mute = on\n");
   ASSERT_EQ(chmod((dir.path + "/dotfiles/settings").c_str(), 0640), 0);
