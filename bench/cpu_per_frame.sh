@@ -34,6 +34,7 @@ seconds=${CPU_BENCH_SECONDS:-10}
 work=$(mktemp -d)
 trap 'kill "${game:-}" "${xserver:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$data"/*.bmp "$data"/*.wav "$work"/
+export XDG_CONFIG_HOME=$work/config  # never the player's own settings
 
 source "$(dirname "$0")/../tests/sdl/xvfb_server.sh"
 start_xvfb 1920x1080 "$work/xvfb.log" || { echo "no X server: $(cat "$work/xvfb.log")"; exit 1; }

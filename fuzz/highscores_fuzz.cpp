@@ -49,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (s != 0) std::abort();
     return 0;
   }
+  // Into a new file: a save merges with what is stored, so only then does
+  // the file hold exactly what was loaded.
+  unlink(again.c_str());
   if (!Save_Highscores_To_File(again.c_str())) std::abort();
   for (int i = 0; i < 4; i++) highscore[i] = -1;
   if (Load_Highscores_From_File(again.c_str()) != 1 || std::memcmp(scores, highscore, sizeof scores) != 0)

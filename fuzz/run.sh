@@ -48,6 +48,7 @@ mkdir -p "$samples"
 printf '1200\r\n0\r\n35\r\n80\r\n' >"$samples/hscores.dat"
 printf '# mine\nmode = 800x600\ndisplay = window\nwindow = 1000x700\nvolume = 7\nmute = off\nrumble = on\n' \
   >"$samples/settings"
+printf -- '--window\0--mode\0800x600\0--scores=hscores.dat\0--play\0game.vrec' >"$samples/command-line"
 printf '# from xdg-user-dirs-update\nXDG_DESKTOP_DIR="$HOME/Desktop"\nXDG_PICTURES_DIR="$HOME/Pictures"\n' \
   >"$samples/user-dirs.dirs"
 
@@ -93,6 +94,7 @@ seed_files() {
     *recording*) printf '%s\n' "$root"/tests/replay/games/*.vrec ;;
     *settings*) printf '%s\n' "$samples/settings" ;;
     *user_dirs*) printf '%s\n' "$samples/user-dirs.dirs" ;;
+    *command_line*) printf '%s\n' "$samples/command-line" ;;
     *) printf '%s\n' "$data"/* "$samples"/* ;;
   esac
 }

@@ -2,9 +2,11 @@
 // it takes a value and stores what it was given.
 #include "game/command_line.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files.h"
 #include "vortrel_version.h"
 
 COMMAND_LINE_TYP command_line = {};
@@ -122,6 +124,21 @@ int Parse_Command_Line(int argc, char** argv, COMMAND_LINE_TYP* options, FILE* o
       Print_Usage(err);
       return 2;
     }
+  }
+  return -1;
+}
+
+int Check_Command_Line_Files(const COMMAND_LINE_TYP* options, FILE* err) {
+  // --play wins over --record: nothing is recorded then.
+  const char* files[2][2] = {{"--record", options->play_file ? nullptr : options->record_file},
+                             {"--scores", options->scores_file}};
+  for (const auto& file : files) {
+    if (!file[1]) continue;
+    const int check = File_Check_Writable(file[1]);
+    if (check == FILE_OK) continue;
+    std::fprintf(err, "vortrel: %s %s: %s\n", file[0], file[1],
+                 check == FILE_ERR_NOT_REGULAR ? "not a regular file" : std::strerror(errno));
+    return 2;
   }
   return -1;
 }

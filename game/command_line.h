@@ -29,3 +29,10 @@ int Parse_Command_Line(int argc, char** argv, COMMAND_LINE_TYP* options, FILE* o
 
 // The usage text, as --help prints it.
 void Print_Usage(FILE* stream);
+
+// Before anything starts: the files --record and --scores name must be ones
+// the game can write (a regular file it may write, or a new name in a folder
+// it may write). Returns -1 when they are, else prints one line on `err`
+// and returns the exit status (2), so no game is played into a file that
+// cannot keep it.
+int Check_Command_Line_Files(const COMMAND_LINE_TYP* options, FILE* err);

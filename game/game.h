@@ -51,16 +51,24 @@ void Change_Resolution(int X, int Y, HDC_T hdc);
 // Reads the four best scores (one decimal line each, as atol reads it,
 // saturating at the int range) into highscore. 1 when read; 0 with all four
 // zero when the file is missing, unreadable or not a regular file (never
-// waits on one), or a field reaches 20 bytes. A short file leaves the
+// waits on one), past 4 KiB, or a field reaches 20 bytes (such a file is set
+// aside by the next save, never written over). A short file leaves the
 // missing fields 0. A file that is there but unreadable, not regular or not
-// writable blocks every save until the next load, said once on stderr.
+// writable, or a missing one that cannot be made, blocks every save until
+// the next load, said once on stderr now rather than after a best is made.
 int Load_Highscores_From_File(const char* filename);
-// Writes highscore as four "%d\r\n" lines to a new file of a unique name
-// beside the file (beside the end of its links), syncs it, gives it the old
-// file's mode, renames it over the file and syncs the folder, so a failure
-// leaves the old file. 1 when replaced; 0 when blocked by the load (silent)
-// or on any failure (one line on stderr naming the file and the reason, the
-// temporary file removed). Allocates nothing. Uses `buffer`.
+// Saves the bests this run made since the last load or save of `filename`
+// (none: nothing is written, 1). Under the file's lock it reads what is
+// stored now and keeps, for each level this run changed, the higher of the
+// two, and the stored score for the others (so two games at once keep each
+// other's bests; highscore then holds the merged scores). The four "%d\r\n"
+// lines go through the safe writer of platform/files.h (links followed, the
+// mode kept, in place where only the file may be written, end signals
+// waiting). A stored file that cannot be read as scores is first renamed
+// beside itself with a dated suffix (one line on stderr). 1 when saved; 0
+// when blocked by the load (silent) or on any failure (one line on stderr
+// naming the file and the reason; the old file whole). Allocates nothing.
+// Uses `buffer`.
 int Save_Highscores_To_File(const char* filename);
 // The game-over screen into the back buffer: this game's score (its digits
 // DEAD_YOUR_SCORE_ROW below the screen's middle), the highest score known

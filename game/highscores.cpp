@@ -1,8 +1,9 @@
 // The best score of each skill level, kept between runs in a small text file:
-// four decimal lines, each ended by CR LF whatever the platform.
-#include <fcntl.h>
+// four decimal lines, each ended by CR LF whatever the platform. Several
+// games may share the file (two at once, or a scores folder shared by its
+// players): a save merges under the file's lock, keeping the higher score of
+// each skill level this run changed, so no game replaces another's best.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -15,11 +16,10 @@
 
 namespace {
 
-enum { FIELD_CAPACITY = 20, READ_LIMIT = 80 };
+// A file far longer than the 52 bytes the game writes is not its scores.
+enum { FIELD_CAPACITY = 20, READ_LIMIT = 80, MAX_FILE_BYTES = 4096 };
 
-void Clear_Highscores() {
-  for (int i = 0; i < 4; i++) highscore[i] = 0;
-}
+enum { STORED_READ, STORED_MISSING, STORED_UNUSABLE, STORED_SPECIAL, STORED_UNREADABLE };
 
 // Decimal text as the C library's atol reads it (leading white space, an
 // optional sign, digits up to the first other character, 0 without digits),
@@ -39,117 +39,9 @@ int Read_Decimal(const char* text) {
   return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-// Writes all of text to fd; 0 when any part of it could not be written.
-int Write_All(int fd, const char* text, size_t length) {
-  while (length > 0) {
-    ssize_t n = write(fd, text, length);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return 0;
-    }
-    text += n;
-    length -= static_cast<size_t>(n);
-  }
-  return 1;
-}
-
-// Set by the load when the file is there but must not be replaced: the run's
-// scores would overwrite bests that could not be read, or a file the player
-// made read-only. The load has said so on stderr.
-int saving_blocked;
-
-void Block_Saving(const char* filename, const char* why, const char* reason) {
-  saving_blocked = 1;
-  std::fprintf(stderr, "Vortrel: %s %s%s%s%s; the best scores of this run will not be saved\n", filename, why,
-               reason ? " (" : "", reason ? reason : "", reason ? ")" : "");
-  std::fflush(stderr);
-}
-
-// A path as the save handles it, in fixed storage: a save between two games
-// allocates nothing.
-struct PATH_TEXT {
-  char text[PATH_MAX];
-};
-
-// One line on stderr for a save that did not happen; the old file is intact.
-int Save_Failed(const char* filename, const char* target, const char* reason) {
-  if (std::strcmp(filename, target) == 0)
-    std::fprintf(stderr, "Vortrel: the best scores were not saved to %s: %s\n", filename, reason);
-  else
-    std::fprintf(stderr, "Vortrel: the best scores were not saved to %s (%s): %s\n", filename, target,
-                 reason);
-  std::fflush(stderr);
-  return 0;
-}
-
-// The folder part of a path: "." for a bare name. 0 when it does not fit.
-int Folder_Of(const char* path, PATH_TEXT* folder) {
-  const char* slash = std::strrchr(path, '/');
-  if (!slash) return std::snprintf(folder->text, sizeof folder->text, ".") > 0;
-  const int length = slash == path ? 1 : static_cast<int>(slash - path);
-  return std::snprintf(folder->text, sizeof folder->text, "%.*s", length, path) < int{sizeof folder->text};
-}
-
-// The file a chain of links ends at (the path itself when it is no link), so
-// that a save replaces the target and leaves the links as they are. A target
-// need not exist yet. 0, or an errno value (ELOOP for a chain too long).
-int Follow_Links(const char* path, PATH_TEXT* target) {
-  if (std::snprintf(target->text, sizeof target->text, "%s", path) >= int{sizeof target->text})
-    return ENAMETOOLONG;
-  for (int hops = 0; hops < 40; hops++) {
-    struct stat st;
-    if (lstat(target->text, &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
-    PATH_TEXT link, folder;
-    ssize_t n = readlink(target->text, link.text, sizeof link.text - 1);
-    if (n < 0) return errno;
-    link.text[n] = '\0';
-    // A relative link is relative to the folder that holds it.
-    if (link.text[0] == '/') {
-      *target = link;
-    } else if (!Folder_Of(target->text, &folder) ||
-               std::snprintf(target->text, sizeof target->text, "%s/%s", folder.text, link.text) >=
-                   int{sizeof target->text}) {
-      return ENAMETOOLONG;
-    }
-  }
-  return ELOOP;
-}
-
-// Makes a new file beside `target` under a name no other file has, so that a
-// stale temporary file of an earlier run never stands in the way.
-int Create_Temporary(const char* target, PATH_TEXT* name) {
-  for (int attempt = 0; attempt < 100; attempt++) {
-    if (std::snprintf(name->text, sizeof name->text, "%s.%ld-%d.tmp", target, static_cast<long>(getpid()),
-                      attempt) >= int{sizeof name->text}) {
-      errno = ENAMETOOLONG;
-      return -1;
-    }
-    int fd = open(name->text, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-}  // namespace
-
-int Load_Highscores_From_File(const char* filename) {
-  saving_blocked = 0;
-  FILE* file = nullptr;
-  int opened = File_Open_Regular(filename, &file);
-  if (opened != FILE_OK) {
-    Clear_Highscores();
-    // Missing is the first run; anything else is a file the player keeps.
-    if (opened == FILE_ERR_NOT_REGULAR) Block_Saving(filename, "is not a regular file", nullptr);
-    if (opened == FILE_ERR_UNREADABLE) Block_Saving(filename, "cannot be read", std::strerror(errno));
-    return 0;
-  }
-  // Readable but not writable: its scores count, and it stays as it is.
-  if (faccessat(AT_FDCWD, filename, W_OK, AT_EACCESS) != 0)
-    Block_Saving(filename, "is not writable", std::strerror(errno));
-  size_t length = std::fread(buffer, 1, READ_LIMIT, file);
-  std::fclose(file);
-
+// The four fields of the first `length` bytes of `buffer` into scores; 0
+// (and four zeros) when a field reaches 20 bytes.
+int Parse_Scores(size_t length, int* scores) {
   size_t p = 0;
   for (int i = 0; i < 4; i++) {
     char buffer2[FIELD_CAPACITY];
@@ -159,7 +51,7 @@ int Load_Highscores_From_File(const char* filename) {
     while (p < length) {
       buffer2[k++] = buffer[p++];
       if (k == FIELD_CAPACITY) {
-        Clear_Highscores();
+        for (int j = 0; j < 4; j++) scores[j] = 0;
         return 0;
       }
       if (p < length) {
@@ -172,48 +64,131 @@ int Load_Highscores_From_File(const char* filename) {
       }
     }
     buffer2[k] = '\0';
-    highscore[i] = Read_Decimal(buffer2);
+    scores[i] = Read_Decimal(buffer2);
   }
   return 1;
 }
 
-// The text is written beside the old file (beside a link's target) under a
-// name of its own and renamed over it, so a crash or a full disk while saving
-// leaves the previous scores as they were. The new file keeps the old one's
-// mode, and the folder is synced so the rename itself survives a power cut.
+// What the file at `path` holds, its first 80 bytes parsed through `buffer`;
+// scores are all zero unless STORED_READ. errno says why for the failures.
+int Read_Stored(const char* path, int* scores) {
+  for (int i = 0; i < 4; i++) scores[i] = 0;
+  static char text[MAX_FILE_BYTES];
+  size_t length = 0;
+  const int read = File_Read_Small(path, text, sizeof text, &length);
+  if (read == FILE_ERR_MISSING) return STORED_MISSING;
+  if (read == FILE_ERR_NOT_REGULAR) return STORED_SPECIAL;
+  if (read == FILE_ERR_TOO_LARGE) return STORED_UNUSABLE;
+  if (read != FILE_OK) return STORED_UNREADABLE;
+  // The fields are read from the first 80 bytes only.
+  if (length > READ_LIMIT) length = READ_LIMIT;
+  std::memcpy(buffer, text, length);
+  return Parse_Scores(length, scores) ? STORED_READ : STORED_UNUSABLE;
+}
+
+// Set by the load when the file is there but must not be replaced: the run's
+// scores would overwrite bests that could not be read, or a file the player
+// made read-only, or the file cannot be made at all. The load has said so on
+// stderr, at start rather than when the best is already made.
+int saving_blocked;
+// The scores as the file held them at the last load or save: a skill level
+// whose best differs from it is one this run changed.
+int known[4];
+char known_file[FILE_PATH_CAPACITY];  // the file they are of
+
+void Know(const char* filename, const int* scores) {
+  for (int i = 0; i < 4; i++) known[i] = scores[i];
+  std::snprintf(known_file, sizeof known_file, "%s", filename);
+}
+
+void Block_Saving(const char* filename, const char* why, const char* reason) {
+  saving_blocked = 1;
+  std::fprintf(stderr, "Vortrel: %s %s%s%s%s; the best scores of this run will not be saved\n", filename, why,
+               reason ? " (" : "", reason ? reason : "", reason ? ")" : "");
+  std::fflush(stderr);
+}
+
+// One line on stderr for a save that did not happen; the old file is intact.
+int Save_Failed(const char* filename, const char* target, const char* reason) {
+  if (!target[0] || std::strcmp(filename, target) == 0)
+    std::fprintf(stderr, "Vortrel: the best scores were not saved to %s: %s\n", filename, reason);
+  else
+    std::fprintf(stderr, "Vortrel: the best scores were not saved to %s (%s): %s\n", filename, target,
+                 reason);
+  std::fflush(stderr);
+  return 0;
+}
+
+}  // namespace
+
+int Load_Highscores_From_File(const char* filename) {
+  saving_blocked = 0;
+  const int stored = Read_Stored(filename, highscore);
+  Know(filename, highscore);
+  // Missing is the first run; anything else is a file the player keeps.
+  if (stored == STORED_SPECIAL) Block_Saving(filename, "is not a regular file", nullptr);
+  if (stored == STORED_UNREADABLE) Block_Saving(filename, "cannot be read", std::strerror(errno));
+  if (stored == STORED_SPECIAL || stored == STORED_UNREADABLE) return 0;
+  // Readable but not writable: its scores count, and it stays as it is. A
+  // file that cannot be made: said now, not after the best is made.
+  if (File_Check_Writable(filename) != FILE_OK)
+    Block_Saving(filename, stored == STORED_MISSING ? "cannot be created" : "is not writable",
+                 std::strerror(errno));
+  // A file that cannot be read as scores is set aside by the first save.
+  return stored == STORED_READ;
+}
+
+// Under the file's lock: what is stored now, merged with this run's bests,
+// written by the platform's safe writer (links followed, the mode kept, in
+// place where the folder is shared read-only). A run that changed no best
+// writes nothing.
 int Save_Highscores_To_File(const char* filename) {
   if (!filename || saving_blocked) return 0;
+  // Another file than the one loaded: every score is this run's to give it.
+  const int other_file = std::strcmp(filename, known_file) != 0;
+  int changed[4], any = 0;
+  for (int i = 0; i < 4; i++) any |= changed[i] = other_file || highscore[i] != known[i];
+  if (!any) return 1;
+
+  FILE_SAVE_TYP save;
+  const int begun = File_Save_Begin(filename, 0666, &save);
+  if (begun != FILE_OK)
+    return Save_Failed(filename, save.target,
+                       begun == FILE_ERR_NOT_REGULAR ? "not a regular file" : std::strerror(errno));
+  int merged[4], stored_scores[4];
+  const int stored = Read_Stored(save.target, stored_scores);
+  int failure = 0;
+  const char* failure_text = nullptr;
+  if (stored == STORED_SPECIAL) failure_text = "not a regular file";
+  if (stored == STORED_UNREADABLE) failure = errno;
+  if (stored == STORED_UNUSABLE) {
+    // Never written over: its bytes may be someone's scores all the same.
+    char aside[FILE_PATH_CAPACITY];
+    if (File_Save_Set_Aside(&save, aside, sizeof aside) != FILE_OK) {
+      failure = errno;
+    } else {
+      std::fprintf(stderr, "Vortrel: %s could not be read as best scores; it was kept as %s\n", save.target,
+                   aside);
+      std::fflush(stderr);
+    }
+  }
+  for (int i = 0; i < 4; i++) {
+    merged[i] = highscore[i];
+    if (stored == STORED_READ && (!changed[i] || stored_scores[i] > highscore[i]))
+      merged[i] = stored_scores[i];
+  }
+  if (failure || failure_text) {
+    File_Save_End(&save);
+    return Save_Failed(filename, save.target, failure_text ? failure_text : std::strerror(failure));
+  }
   int length = 0;
   for (int i = 0; i < 4; i++)
-    length += std::snprintf(buffer + length, sizeof buffer - length, "%d\r\n", highscore[i]);
-
-  PATH_TEXT target, temporary, folder;
-  int failure = Follow_Links(filename, &target);
-  if (failure) return Save_Failed(filename, filename, std::strerror(failure));
-  struct stat old;
-  int replacing = lstat(target.text, &old) == 0;
-  if (!replacing && errno != ENOENT) return Save_Failed(filename, target.text, std::strerror(errno));
-  if (replacing && !S_ISREG(old.st_mode)) return Save_Failed(filename, target.text, "not a regular file");
-  if (replacing && faccessat(AT_FDCWD, target.text, W_OK, AT_EACCESS) != 0)
-    return Save_Failed(filename, target.text, std::strerror(errno));
-
-  int fd = Create_Temporary(target.text, &temporary);
-  if (fd < 0) return Save_Failed(filename, target.text, std::strerror(errno));
-  int reason = 0;
-  if (!Write_All(fd, buffer, static_cast<size_t>(length))) reason = errno;
-  if (!reason && replacing && fchmod(fd, old.st_mode & 07777) != 0) reason = errno;
-  if (!reason && fsync(fd) != 0) reason = errno;
-  if (close(fd) != 0 && !reason) reason = errno;
-  if (!reason && std::rename(temporary.text, target.text) != 0) reason = errno;
-  if (reason) {
-    unlink(temporary.text);
-    return Save_Failed(filename, target.text, std::strerror(reason));
-  }
-  int folder_fd =
-      Folder_Of(target.text, &folder) ? open(folder.text, O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-  if (folder_fd >= 0) {
-    fsync(folder_fd);  // the new file is in place either way
-    close(folder_fd);
-  }
+    length += std::snprintf(buffer + length, sizeof buffer - length, "%d\r\n", merged[i]);
+  const int written = File_Save_Write(&save, buffer, static_cast<size_t>(length));
+  const int reason = errno;
+  File_Save_End(&save);
+  if (written != FILE_OK) return Save_Failed(filename, save.target, std::strerror(reason));
+  for (int i = 0; i < 4; i++) highscore[i] = merged[i];
+  Know(filename, merged);
   return 1;
 }

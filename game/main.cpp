@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
   if (status >= 0) return status;
   const int refused = Options_Check(stderr);
   if (refused >= 0) return refused;
+  const int unwritable = Check_Command_Line_Files(&command_line, stderr);
+  if (unwritable >= 0) return unwritable;
   if (!Recording_Setup(command_line.record_file, command_line.play_file)) return 1;
   return WinMain(nullptr, nullptr, nullptr, 0);
 }

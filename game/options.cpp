@@ -55,7 +55,7 @@ void Write_Pending() {
   if (!o.pending) return;
   o.pending = 0;
   if (!o.path[0] || Same(o.stored, o.written)) return;
-  Settings_Save(o.path, &o.stored);
+  Settings_Save(o.path, &o.written, &o.stored);
   o.written = o.stored;  // a failed write is reported once, not at every pass
 }
 
@@ -92,10 +92,12 @@ void Options_Before_Window() {
   o.desktop_height = Win_Get_System_Metrics(SM_CYSCREEN);
 
   SETTINGS_TYP file = Settings_Defaults();
-  if (Settings_Path(o.path, sizeof o.path) == 0)
+  if (Settings_Path(o.path, sizeof o.path) == 0) {
     Settings_Load(o.path, &file);
-  else
+  } else {
     o.path[0] = 0;
+    std::fprintf(stderr, "vortrel: no home folder (HOME) or XDG_CONFIG_HOME; settings will not be kept\n");
+  }
   o.stored = o.written = file;
 
   settings_now = file;

@@ -4,7 +4,6 @@
 // the simulation is unchanged.
 #include "game/recording.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,11 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <string>
 
 #include "engine/input/input_devices.h"
 #include "game/game.h"
 #include "game/state.h"
+#include "platform/display.h"
+#include "platform/files.h"
 
 RECORDING_TYP recording;
 int recording_mode = RECORDING_OFF;
@@ -26,7 +26,14 @@ uint32_t recording_fixed_seed = 0;
 namespace {
 
 const char kMagic[4] = {'V', 'R', 'C', 'G'};
-enum { MAX_FILE_BYTES = RECORDING_HEADER_BYTES + 4 * RECORDING_MAX_INPUTS, MAX_SIDE = 16384 };
+enum {
+  MAX_FILE_BYTES = RECORDING_HEADER_BYTES + 4 * RECORDING_MAX_INPUTS + RECORDING_CHECKSUM_BYTES,
+  // No display the game runs on is smaller than its least mode, 640 x 480.
+  MIN_WIDTH = 640,
+  MIN_HEIGHT = 480,
+  MAX_SIDE = 8192,
+  OLDEST_VERSION = 1,  // no checksum; still played
+};
 
 // Absolute, so that the file lands where the player asked even if the game
 // changes its working folder; empty when not recording.
@@ -91,35 +98,26 @@ bool Key_Pressed() {
   return pressed;
 }
 
-int Write_File(const char* path, const uint8_t* bytes, size_t length) {
-  const std::string temporary = std::string(path) + ".tmp";
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return 0;
-  int ok = 1;
-  while (ok && length > 0) {
-    ssize_t n = write(fd, bytes, length);
-    if (n < 0) {
-      if (errno != EINTR) ok = 0;
-      continue;
-    }
-    bytes += n;
-    length -= (size_t)n;
+// CRC-32 (the reflected 0xEDB88320 polynomial): a flipped bit anywhere in a
+// recording is caught instead of playing another game.
+uint32_t Checksum(const uint8_t* data, size_t size) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < size; i++) {
+    crc ^= data[i];
+    for (int bit = 0; bit < 8; bit++) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
   }
-  if (close(fd) != 0) ok = 0;
-  if (!ok || std::rename(temporary.c_str(), path) != 0) {
-    unlink(temporary.c_str());
-    return 0;
-  }
-  return 1;
+  return ~crc;
 }
 
 }  // namespace
 
 int Recording_Parse(const uint8_t* data, size_t size, RECORDING_TYP* out, const char** why) {
   const char* reason = nullptr;
+  const unsigned version = size >= RECORDING_HEADER_BYTES ? Read_U16(data + 4) : 0;
+  const size_t trailer = version >= 2 ? RECORDING_CHECKSUM_BYTES : 0;
   if (size < RECORDING_HEADER_BYTES || std::memcmp(data, kMagic, 4) != 0) {
     reason = "not a recorded game";
-  } else if (Read_U16(data + 4) != RECORDING_VERSION) {
+  } else if (version < OLDEST_VERSION || version > RECORDING_VERSION) {
     reason = "recorded by another version of the game";
   } else if (data[6] > 3) {
     reason = "unknown skill level";
@@ -128,17 +126,19 @@ int Recording_Parse(const uint8_t* data, size_t size, RECORDING_TYP* out, const 
   } else {
     const unsigned w = Read_U16(data + 8), h = Read_U16(data + 10);
     const uint32_t count = Read_U32(data + 16);
-    if (w == 0 || h == 0 || w > MAX_SIDE || h > MAX_SIDE) {
+    if (w < MIN_WIDTH || h < MIN_HEIGHT || w > MAX_SIDE || h > MAX_SIDE) {
       reason = "impossible display mode";
     } else if (count == 0 || count > RECORDING_MAX_INPUTS) {
       reason = "impossible number of frames";
-    } else if ((size - RECORDING_HEADER_BYTES) != 4 * (size_t)count) {
+    } else if ((size - RECORDING_HEADER_BYTES) != 4 * (size_t)count + trailer) {
       reason = "cut short or with bytes after its end";
     } else {
       for (uint32_t i = 0; i < count && !reason; i++) {
         const uint32_t word = Read_U32(data + RECORDING_HEADER_BYTES + 4 * i);
         if (word & ~(uint32_t)REC_ALL_BITS) reason = "damaged input";
       }
+      if (!reason && trailer && Checksum(data, size - trailer) != Read_U32(data + size - trailer))
+        reason = "damaged (its checksum does not match)";
       if (!reason) {
         out->skill = data[6];
         out->width = (int)w;
@@ -154,7 +154,8 @@ int Recording_Parse(const uint8_t* data, size_t size, RECORDING_TYP* out, const 
 }
 
 size_t Recording_Serialize(const RECORDING_TYP* rec, uint8_t* bytes, size_t capacity) {
-  const size_t length = RECORDING_HEADER_BYTES + 4 * (size_t)rec->inputs;
+  const size_t words_end = RECORDING_HEADER_BYTES + 4 * (size_t)rec->inputs;
+  const size_t length = words_end + RECORDING_CHECKSUM_BYTES;
   if (capacity < length) return 0;
   std::memcpy(bytes, kMagic, 4);
   Put_U16(bytes + 4, RECORDING_VERSION);
@@ -165,6 +166,7 @@ size_t Recording_Serialize(const RECORDING_TYP* rec, uint8_t* bytes, size_t capa
   Put_U32(bytes + 12, rec->seed);
   Put_U32(bytes + 16, (uint32_t)rec->inputs);
   for (int i = 0; i < rec->inputs; i++) Put_U32(bytes + RECORDING_HEADER_BYTES + 4 * i, rec->input[i]);
+  Put_U32(bytes + words_end, Checksum(bytes, words_end));
   return length;
 }
 
@@ -173,16 +175,27 @@ int Recording_Setup(const char* record_file, const char* play_file) {
   recording_position = 0;
   record_path[0] = 0;
   if (play_file) {
-    FILE* file = std::fopen(play_file, "rb");
-    if (!file) {
-      std::fprintf(stderr, "vortrel: cannot open %s: %s\n", play_file, std::strerror(errno));
+    // Never a FIFO or a pipe (they would hang the program), never past the
+    // largest recording.
+    size_t size = 0;
+    const int read = File_Read_Small(play_file, (char*)file_bytes, sizeof file_bytes, &size);
+    if (read != FILE_OK) {
+      std::fprintf(stderr, "vortrel: cannot open %s: %s\n", play_file,
+                   read == FILE_ERR_NOT_REGULAR ? "not a regular file"
+                   : read == FILE_ERR_TOO_LARGE ? "too large for a recorded game"
+                                                : std::strerror(errno));
       return 0;
     }
-    const size_t size = std::fread(file_bytes, 1, sizeof file_bytes, file);
-    std::fclose(file);
     const char* why = nullptr;
     if (!Recording_Parse(file_bytes, size, &recording, &why)) {
       std::fprintf(stderr, "vortrel: %s cannot be played: %s\n", play_file, why);
+      return 0;
+    }
+    // Refused before any window opens.
+    if (!Display_Mode_Offered(recording.width, recording.height)) {
+      std::fprintf(stderr,
+                   "vortrel: %s cannot be played: it was recorded in %dx%d, a mode not offered here\n",
+                   play_file, recording.width, recording.height);
       return 0;
     }
     recording_mode = RECORDING_PLAY;
@@ -244,7 +257,7 @@ int Recording_End_Game() {
       std::fprintf(stderr, "vortrel: the recording in %s keeps only the first %d frames\n", record_path,
                    RECORDING_MAX_INPUTS);
     const size_t length = Recording_Serialize(&recording, file_bytes, sizeof file_bytes);
-    if (!Write_File(record_path, file_bytes, length))
+    if (File_Write_Atomic(record_path, file_bytes, length) != FILE_OK)
       std::fprintf(stderr, "vortrel: cannot write the recording %s: %s\n", record_path, std::strerror(errno));
     return 0;
   }

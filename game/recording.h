@@ -9,7 +9,12 @@
 #include <cstdint>
 
 // Input words per recording: about 8.7 hours of play at 30 ms a frame.
-enum { RECORDING_MAX_INPUTS = 1 << 20, RECORDING_VERSION = 1, RECORDING_HEADER_BYTES = 20 };
+enum {
+  RECORDING_MAX_INPUTS = 1 << 20,
+  RECORDING_VERSION = 2,  // version 1 had no checksum; it is still played
+  RECORDING_HEADER_BYTES = 20,
+  RECORDING_CHECKSUM_BYTES = 4,
+};
 
 // Bits of one input word: what the game's keyboard and joystick reads showed.
 enum {
@@ -52,18 +57,22 @@ extern int recording_position;
 extern uint32_t recording_fixed_seed;
 
 // Reads a recording from `size` bytes (little-endian: "VRCG", version 2 bytes,
-// skill, 0, width 2, height 2, seed 4, count 4, then count words of 4 bytes).
-// Returns 1 and fills *out; returns 0 and sets *why to a short reason when the
-// bytes are not a whole, valid recording of this version. Never reads past
-// data + size.
+// skill, 0, width 2, height 2, seed 4, count 4, then count words of 4 bytes,
+// then from version 2 on the CRC-32 of all the bytes before it). Returns 1
+// and fills *out; returns 0 and sets *why to a short reason when the bytes
+// are not a whole, valid recording of version 1 or 2 (a display mode below
+// 640 x 480 or past 8192 a side, a checksum that does not match). Never reads
+// past data + size.
 int Recording_Parse(const uint8_t* data, size_t size, RECORDING_TYP* out, const char** why);
 
-// The file form of *rec into bytes (capacity at least RECORDING_HEADER_BYTES
-// + 4 * rec->inputs); returns the byte count.
+// The file form (version 2) of *rec into bytes (capacity at least
+// RECORDING_HEADER_BYTES + 4 * rec->inputs + RECORDING_CHECKSUM_BYTES);
+// returns the byte count.
 size_t Recording_Serialize(const RECORDING_TYP* rec, uint8_t* bytes, size_t capacity);
 
-// Called by main before the window opens. --play: loads and checks the file;
-// returns 0 after printing why on standard error when it cannot be played.
+// Called by main before the window opens. --play: loads and checks the file
+// (a regular file only, its mode one offered here); returns 0 after printing
+// why on standard error when it cannot be played.
 // --record: remembers the path (made absolute); the file is written when the
 // first game ends. With both, --play wins. Returns 1 when the program may go
 // on.
@@ -84,8 +93,8 @@ void Recording_Begin_Game();
 // to end now (the recording is over, or a key was pressed).
 int Recording_Frame_Input();
 
-// Called by WinMain when a game has ended. Writing: saves the file (written
-// beside it and renamed over it; a failure is reported on standard error)
+// Called by WinMain when a game has ended. Writing: saves the file (through
+// the safe writer of platform/files.h; a failure is reported on standard error)
 // and stops recording. Returns 1 after a playback, which then ends the
 // program (quit is set) without counting the score; else 0.
 int Recording_End_Game();

@@ -1,5 +1,9 @@
 #include "game/settings.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -165,6 +169,11 @@ size_t Settings_Format(const SETTINGS_TYP* s, char* out, size_t capacity) {
 int Settings_Path(char* out, size_t capacity) {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   const char* home = std::getenv("HOME");
+  // No HOME (a service, a cron job, env -i): the account's own home.
+  if (!home || home[0] != '/') {
+    const passwd* account = getpwuid(getuid());
+    home = account ? account->pw_dir : nullptr;
+  }
   int n;
   if (config && config[0] == '/')
     n = std::snprintf(out, capacity, "%s/vortrel/settings", config);
@@ -181,7 +190,13 @@ int Settings_Load(const char* path, SETTINGS_TYP* out) {
   size_t length = 0;
   const int result = File_Read_Small(path, text, sizeof text, &length);
   // A file in the way of a folder of the path: the settings cannot exist either.
-  if (result == FILE_ERR_MISSING || (result == FILE_ERR_UNREADABLE && errno == ENOTDIR)) return 0;
+  if (result == FILE_ERR_MISSING || (result == FILE_ERR_UNREADABLE && errno == ENOTDIR)) {
+    // A folder the file cannot be made in: said now, not at the first change.
+    if (File_Check_Writable(path) != FILE_OK && errno != ENOTDIR)
+      std::fprintf(stderr, "vortrel: settings %s cannot be made (%s); changes in this run will not be kept\n",
+                   path, std::strerror(errno));
+    return 0;
+  }
   if (result != FILE_OK) {
     const char* why = result == FILE_ERR_NOT_REGULAR ? "not a regular file"
                       : result == FILE_ERR_TOO_LARGE ? "too large"
@@ -189,6 +204,9 @@ int Settings_Load(const char* path, SETTINGS_TYP* out) {
     std::fprintf(stderr, "vortrel: settings %s %s; using the defaults\n", path, why);
     return 0;
   }
+  // Said now rather than at the first change: the player's file stays as it is.
+  if (File_Check_Writable(path) != FILE_OK)
+    std::fprintf(stderr, "vortrel: settings %s is read-only; changes in this run will not be kept\n", path);
   char problem[96];
   const int problems = Settings_Parse(text, length, out, problem, sizeof problem);
   if (problems) {
@@ -199,12 +217,76 @@ int Settings_Load(const char* path, SETTINGS_TYP* out) {
   return 1;
 }
 
-int Settings_Save(const char* path, const SETTINGS_TYP* settings) {
-  char text[2048];
-  const size_t length = Settings_Format(settings, text, sizeof text);
-  if (File_Write_Atomic(path, text, length) != FILE_OK) {
-    std::fprintf(stderr, "vortrel: cannot write the settings to %s: %s\n", path, std::strerror(errno));
-    return 0;
+namespace {
+
+// The keys in which `after` differs from `before`, laid over *stored.
+void Lay_Changes(const SETTINGS_TYP& before, const SETTINGS_TYP& after, SETTINGS_TYP* stored) {
+  if (after.mode_width != before.mode_width || after.mode_height != before.mode_height) {
+    stored->mode_width = after.mode_width;
+    stored->mode_height = after.mode_height;
   }
+  if (after.full_screen != before.full_screen) stored->full_screen = after.full_screen;
+  if (after.window_width != before.window_width || after.window_height != before.window_height) {
+    stored->window_width = after.window_width;
+    stored->window_height = after.window_height;
+  }
+  if (after.volume != before.volume) stored->volume = after.volume;
+  if (after.mute != before.mute) stored->mute = after.mute;
+  if (after.rumble != before.rumble) stored->rumble = after.rumble;
+}
+
+int Not_Written(const char* path, const char* reason) {
+  std::fprintf(stderr, "vortrel: cannot write the settings to %s: %s\n", path, reason);
+  return 0;
+}
+
+}  // namespace
+
+int Settings_Save(const char* path, const SETTINGS_TYP* before, const SETTINGS_TYP* after) {
+  if (std::memcmp(before, after, sizeof *before) == 0) return 1;
+
+  // The folders of the path itself (a link's target folder must be there).
+  char folder[4096];
+  const char* slash = std::strrchr(path, '/');
+  if (slash && slash > path && static_cast<size_t>(slash - path) < sizeof folder) {
+    std::memcpy(folder, path, slash - path);
+    folder[slash - path] = 0;
+    if (File_Make_Folders(folder) != FILE_OK) return Not_Written(path, std::strerror(errno));
+  }
+  FILE_SAVE_TYP save;
+  const int begun = File_Save_Begin(path, 0600, &save);
+  if (begun != FILE_OK)
+    return Not_Written(path, begun == FILE_ERR_NOT_REGULAR ? "not a regular file" : std::strerror(errno));
+
+  // What is stored now, under the lock: another game's changes stay.
+  static char text[MAX_FILE_BYTES];
+  size_t length = 0;
+  SETTINGS_TYP stored = Settings_Defaults();
+  const int read = File_Read_Small(save.target, text, sizeof text, &length);
+  int keep_aside = read == FILE_ERR_TOO_LARGE;
+  if (read == FILE_OK) keep_aside = Settings_Parse(text, length, &stored, nullptr, 0) > 0;
+  const int reason = errno;
+  if (read != FILE_OK && read != FILE_ERR_MISSING && !keep_aside) {
+    File_Save_End(&save);
+    return Not_Written(path, read == FILE_ERR_NOT_REGULAR ? "not a regular file" : std::strerror(reason));
+  }
+  if (keep_aside) {
+    // Lines this game does not understand are never written over.
+    char aside[FILE_PATH_CAPACITY];
+    if (File_Save_Set_Aside(&save, aside, sizeof aside) != FILE_OK) {
+      const int why = errno;
+      File_Save_End(&save);
+      return Not_Written(path, std::strerror(why));
+    }
+    std::fprintf(stderr, "vortrel: settings %s could not be read whole; it was kept as %s\n", save.target,
+                 aside);
+  }
+  Lay_Changes(*before, *after, &stored);
+  char out[2048];
+  const size_t out_length = Settings_Format(&stored, out, sizeof out);
+  const int written = File_Save_Write(&save, out, out_length);
+  const int why = errno;
+  File_Save_End(&save);
+  if (written != FILE_OK) return Not_Written(path, std::strerror(why));
   return 1;
 }

@@ -32,13 +32,23 @@ int Settings_Parse(const char* text, size_t length, SETTINGS_TYP* out, char* pro
 size_t Settings_Format(const SETTINGS_TYP* settings, char* out, size_t capacity);
 
 // The settings file's path into out; 0 on success, nonzero when neither
-// $XDG_CONFIG_HOME (absolute) nor $HOME is set or the path does not fit.
+// $XDG_CONFIG_HOME (absolute) nor a home folder ($HOME, else the account's)
+// is known or the path does not fit.
 int Settings_Path(char* out, size_t capacity);
 // Reads the file at `path` into *out. A missing file gives the defaults
 // silently; an unreadable one, one that is not a regular file (never read),
-// or one with wrong lines gives the defaults for what is wrong and one line
-// on stderr. Returns 1 when the file was read without a problem.
+// one past 8 KiB, or one with wrong lines gives the defaults for what is
+// wrong and one line on stderr; so does a file that cannot be written (it
+// will stay as it is), or a missing one whose folder cannot take it (a path
+// through a file, such as /dev/null/..., is no settings place at all: silent). Returns 1 when the file was
+// read without a problem.
 int Settings_Load(const char* path, SETTINGS_TYP* out);
-// Writes the settings to `path` atomically (the old file stays whole when
-// this fails). Returns 1 on success; on failure 0 and one line on stderr.
-int Settings_Save(const char* path, const SETTINGS_TYP* settings);
+// Writes the keys in which *after differs from *before (this run's changes)
+// over what the file holds now, under the file's lock and through the safe
+// writer (platform/files.h: links followed, the mode kept, a new file 0600,
+// missing folders of `path` made): another game's changes of other keys stay.
+// A stored file with lines it does not understand, or too large, is set aside
+// (renamed beside itself, one line on stderr) rather than written over.
+// Nothing changed: nothing written. Returns 1 on success; on failure 0 and one
+// line on stderr, the old file whole.
+int Settings_Save(const char* path, const SETTINGS_TYP* before, const SETTINGS_TYP* after);

@@ -47,10 +47,15 @@ void Platform_Pump_Events();
 
 // ---- end_signals.cpp --------------------------------------------------------
 // Called when the window opens: from then on SIGHUP, SIGTERM and SIGINT end
-// the program as closing the window does (the second of a kind kills it).
+// the program as closing the window does, except those ignored at start. A
+// repeat ends it at once only once the first is two seconds old.
 void Platform_Catch_End_Signals();
 // Nonzero once one of those signals arrived.
 int Platform_End_Signal_Pending();
+// Between hold and release (nested) those signals wait: a save in progress
+// is never cut short by them.
+void Platform_Hold_End_Signals();
+void Platform_Release_End_Signals();
 
 // ---- input.cpp --------------------------------------------------------------
 void Input_Host_Key(int scan_code, int down);

@@ -1,7 +1,6 @@
 #include "platform/screenshot.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,8 +17,17 @@
 
 namespace {
 
-// libpng reports errors by longjmp; everything it touches is plain data here.
-int Encode(FILE* file, const SURFACE* s, const PALETTE_ENTRY* palette) {
+void Append(png_structp png, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + length);
+}
+
+void Flush_Nothing(png_structp) {}
+
+// The PNG file's bytes, made in memory so that the file is written whole
+// through the safe writer. libpng reports errors by longjmp; everything it
+// touches is plain data here.
+int Encode(std::vector<unsigned char>* bytes, const SURFACE* s, const PALETTE_ENTRY* palette) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return 1;
   png_infop info = png_create_info_struct(png);
@@ -28,7 +36,7 @@ int Encode(FILE* file, const SURFACE* s, const PALETTE_ENTRY* palette) {
     png_destroy_write_struct(&png, info ? &info : nullptr);
     return 1;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, bytes, Append, Flush_Nothing);
   png_set_IHDR(png, info, s->width, s->height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -65,19 +73,16 @@ int Copy_Out(const std::string& text, char* out, size_t capacity) {
 int Screenshot_Write_PNG(const char* path) {
   const SURFACE* s = Display_Visible_Surface();
   if (!s || !s->pixels || !path) return 1;
-  const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return errno == EEXIST ? 2 : 1;
-  FILE* file = fdopen(fd, "wb");
-  if (!file) {
-    close(fd);
-    unlink(path);
-    return 1;
-  }
-  int failed = Encode(file, s, Display_Shown_Palette());
-  if (std::fflush(file) != 0) failed = 1;
-  if (std::fclose(file) != 0) failed = 1;
-  if (failed) unlink(path);
-  return failed;
+  // Anything of that name, a link included, is someone's: another name then.
+  struct stat there;
+  if (lstat(path, &there) == 0) return 2;
+  std::vector<unsigned char> bytes;
+  if (Encode(&bytes, s, Display_Shown_Palette()) != 0) return 1;
+  FILE_SAVE_TYP save;
+  if (File_Save_Begin(path, 0644, &save) != FILE_OK) return 1;
+  int result = save.exists ? 2 : File_Save_Write(&save, bytes.data(), bytes.size()) != FILE_OK;
+  File_Save_End(&save);
+  return result;
 }
 
 int Screenshot_Parse_User_Dirs(const char* text, size_t length, const char* home, char* out,

@@ -6,10 +6,11 @@
 
 #include <cstddef>
 
-// Writes the visible surface as an RGB PNG to a new file at `path`, created
-// exclusively (an existing file is never replaced). 0 on success; nonzero
-// when there is no picture, the file exists or cannot be made, or writing
-// fails (a partly written file is removed).
+// Writes the visible surface as an RGB PNG to a new file at `path` through
+// the safe writer (platform/files.h): the file appears whole or not at all,
+// and anything already of that name (a link too) is never replaced. 0 on
+// success; 2 when the name is taken; 1 when there is no picture, the file
+// cannot be made or writing fails.
 int Screenshot_Write_PNG(const char* path);
 // The folder for pictures: $XDG_PICTURES_DIR when absolute, else the
 // XDG_PICTURES_DIR entry of $XDG_CONFIG_HOME/user-dirs.dirs (~/.config when

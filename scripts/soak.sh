@@ -14,6 +14,12 @@ seed=${2:-1}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTREL_SANITIZE=ON -DVORTREL_WITH_SDL=OFF \
   >/dev/null
 cmake --build "$build" -j"$(nproc)" --target test_soak vortrel_data
+# The soak's own settings folder, as ctest gives each test: the player's
+# settings (a mode, a window) would change the soak, and the soak's keys
+# would change the player's settings.
+config=$(mktemp -d)
+trap 'rm -rf "$config"' EXIT
+export XDG_CONFIG_HOME=$config/config XDG_PICTURES_DIR=$config/pictures
 echo "soak: $frames frames, seed $seed, $(nproc) cores"
 start=$(date +%s)
 VORTREL_SOAK_FRAMES=$frames VORTREL_SOAK_SEED=$seed \

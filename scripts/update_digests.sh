@@ -12,6 +12,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-digests
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"${JOBS:-$(nproc)}" --target test_replay test_soak vortrel_data >/dev/null
+# Never the player's own settings, as under ctest.
+export XDG_CONFIG_HOME=/dev/null/no-settings XDG_PICTURES_DIR=/dev/null/no-pictures
 games=$(cd "$root/tests/replay/games" && ls *.vrec | sed 's/\.vrec$//')
 if [ "${1:-}" = "--record" ]; then
   games=$("$build/tests/test_replay" --gtest_list_tests --gtest_filter='*Record/*' | sed -n 's|^  Record/\([a-z_]*\).*|\1|p')

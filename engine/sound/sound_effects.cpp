@@ -140,7 +140,7 @@ bool Find_Chunk(FILE* file, uint64_t offset, uint64_t end, uint32_t id, uint32_t
 int Load_WAV_File(FILE* file, int index, int control_flags) {
   if (std::fseek(file, 0, SEEK_END) != 0) return -1;
   long length = std::ftell(file);
-  if (length < 0) return -1;
+  if (length < 0 || length > SOUND_MAX_FILE_BYTES) return -1;
   const uint64_t file_size = static_cast<uint64_t>(length);
 
   RIFF_CHUNK riff;
@@ -234,6 +234,8 @@ int Load_VOC(const char* filename) {
   std::vector<uint8_t> bytes;
   if (std::fseek(file, 0, SEEK_END) == 0) {
     long length = std::ftell(file);
+    // Refused before a byte is read or a buffer is made for it.
+    if (length > SOUND_MAX_FILE_BYTES) length = 0;
     if (length > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
       bytes.resize(static_cast<size_t>(length));
       bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));

@@ -6,6 +6,9 @@
 
 enum { MAX_SOUNDS = 64 };
 enum { SOUND_NULL = 0, SOUND_LOADED = 1 };
+// A WAV or VOC file past this is refused before anything is read or
+// allocated (the game's own sounds are below 20 KiB).
+enum { SOUND_MAX_FILE_BYTES = 16 << 20 };
 
 struct pcm_sound_typ {
   SOUND_BUFFER* dsbuffer;  // null when silent (no device) or released
@@ -31,13 +34,13 @@ int DSound_Shutdown();
 // Loads a PCM WAV file into the first free slot, its data chunk copied as it
 // stands into a buffer that plays at 11025 Hz, 8-bit mono, whatever the file
 // states; `control_flags` are buffer capabilities (DSBCAPS_*). The new sound
-// id; -1 when no slot is free or the file is missing, not RIFF WAVE, not PCM
-// or holds no samples, or the device refused the buffer (the slot then stays
-// taken, without a buffer); 0 when the buffer could not be filled.
+// id; -1 when no slot is free or the file is missing, past
+// SOUND_MAX_FILE_BYTES, not RIFF WAVE, not PCM or holds no samples, or the device refused the buffer (the
+// slot then stays taken, without a buffer); 0 when the buffer could not be filled.
 int Load_WAV(const char* filename, int control_flags);
 // Loads the first data block of a VOC file into the first free slot, played
 // as 8-bit mono at 11025 Hz. The new sound id; -1 when no slot is free, the
-// file is too short or its block holds no samples, or the device refused the
+// file is too short, past SOUND_MAX_FILE_BYTES or its block holds no samples, or the device refused the
 // buffer; 0 for a null name, a missing file or a buffer that could not be filled.
 int Load_VOC(const char* filename);
 // A second slot playing the samples of `source_id` on its own (position,

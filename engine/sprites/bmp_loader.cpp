@@ -60,6 +60,7 @@ long File_Size(FILE* fp) {
 // consumer reads biHeight as a row count.
 bool Check_Layout(const BITMAPINFOHEADER& info, long file_size, PIXEL_LAYOUT* layout) {
   if (info.biWidth <= 0 || info.biHeight <= 0) return false;
+  if (info.biWidth > BMP_MAX_SIDE || info.biHeight > BMP_MAX_SIDE) return false;
   layout->bytes_per_pixel = info.biBitCount == 8 ? 1 : info.biBitCount == 16 ? 2 : 3;
   layout->row_bytes = int64_t{info.biWidth} * layout->bytes_per_pixel;
   layout->height = info.biHeight;
@@ -108,6 +109,12 @@ int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename) {
   if (bitmap == nullptr || filename == nullptr) return 0;
   FILE* fp = nullptr;
   if (File_Open_Regular(filename, &fp) != FILE_OK) return 0;
+  // Refused before a byte is read or a buffer is made for it.
+  const long whole_size = File_Size(fp);
+  if (whole_size < 0 || whole_size > BMP_MAX_FILE_BYTES || fseek(fp, 0, SEEK_SET) != 0) {
+    fclose(fp);
+    return 0;
+  }
 
   // A wrong signature leaves the info header and the pixels as they were.
   if (!Read_Exactly(fp, &bitmap->bitmapfileheader, sizeof(BITMAPFILEHEADER)) ||

@@ -41,8 +41,13 @@ struct BITMAP_FILE_TAG {
   unsigned char* buffer;  // rows top first, no padding; null when unloaded
 };
 
+// Limits checked before anything is read or allocated; the game's artwork is
+// at most 640 x 480 and 310 KB.
+enum { BMP_MAX_SIDE = 4096, BMP_MAX_FILE_BYTES = 64 << 20 };
+
 // 1 when loaded; 0 on any failure: missing, unreadable or not a regular file
-// (never waits on a FIFO or device), wrong signature, an info header of
+// (never waits on a FIFO or device), past BMP_MAX_FILE_BYTES, wider or taller
+// than BMP_MAX_SIDE, wrong signature, an info header of
 // another size than 40, 52, 56, 108 or 124 bytes, a depth other than 8, 16
 // or 24 bits, compressed 8- or 24-bit pixels, more than 256 colours, sizes
 // that do not fit the file or each other, no memory. An 8-bit file's table

@@ -3,6 +3,7 @@
 #include "engine/sprites/bmp_loader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -239,6 +240,39 @@ TEST(BmpLoader, RefusesHeadersThatDoNotFitTheFile) {
     EXPECT_EQ(Load_Bitmap_File(&bitmap, path.c_str()), 0);
     EXPECT_EQ(bitmap.buffer, nullptr);
   }
+}
+
+// Sparse files of a huge picture or a huge tail: refused from the sizes
+// alone, before anything is read or allocated (a 20000 x 20000 picture
+// would cost 783 MB). The test only has to finish.
+TEST(BmpLoader, HugeFilesAreRefusedBeforeAnythingIsRead) {
+  using namespace bmp_fixture;
+  std::vector<uint8_t> huge = Valid8();
+  Put32(huge, OFFSET_WIDTH, 20000);
+  Put32(huge, OFFSET_HEIGHT, 20000);
+  Put32(huge, OFFSET_SIZE_IMAGE, 20000u * 20000u);
+  huge.resize(HEADERS + 1024);
+  const std::string huge_path = Write_File("huge.bmp", huge);
+  ASSERT_EQ(truncate(huge_path.c_str(), off_t{HEADERS + 1024} + 20000 * 20000), 0);
+  // A small valid picture at the end of a file past the size limit.
+  const std::string long_path = Write_File("long.bmp", Valid8());
+  ASSERT_EQ(truncate(long_path.c_str(), off_t{BMP_MAX_FILE_BYTES} + 1), 0);
+  // Just past the side limit, though the file holds every row.
+  std::vector<uint8_t> wide = Make_Bmp(BMP_MAX_SIDE + 1, 1, 8, std::vector<uint8_t>(BMP_MAX_SIDE + 1, 3));
+  const std::string wide_path = Write_File("wide.bmp", wide);
+  for (const std::string& path : {huge_path, long_path, wide_path}) {
+    SCOPED_TRACE(path);
+    const size_t before = Allocated_Bytes();
+    BITMAP_FILE_TAG bitmap{};
+    EXPECT_EQ(Load_Bitmap_File(&bitmap, path.c_str()), 0);
+    EXPECT_EQ(bitmap.buffer, nullptr);
+    EXPECT_LT(Allocated_Bytes(), before + (1 << 20)) << "nothing large was kept";
+  }
+  // At the side limit it loads.
+  std::vector<uint8_t> widest = Make_Bmp(BMP_MAX_SIDE, 1, 8, std::vector<uint8_t>(BMP_MAX_SIDE, 3));
+  BITMAP_FILE_TAG bitmap{};
+  EXPECT_EQ(Load_Bitmap_File(&bitmap, Write_File("widest.bmp", widest).c_str()), 1);
+  Unload_Bitmap_File(&bitmap);
 }
 
 TEST(BmpLoader, ValidBaseOfTheMalformedTableLoads) {

@@ -5,9 +5,14 @@
 #include "game/recording.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/input/input_devices.h"
@@ -30,7 +35,7 @@ RECORDING_TYP& Sample() {
 }
 
 std::vector<uint8_t> Bytes_Of(const RECORDING_TYP& rec) {
-  std::vector<uint8_t> bytes(RECORDING_HEADER_BYTES + 4 * rec.inputs);
+  std::vector<uint8_t> bytes(RECORDING_HEADER_BYTES + 4 * rec.inputs + RECORDING_CHECKSUM_BYTES);
   EXPECT_EQ(Recording_Serialize(&rec, bytes.data(), bytes.size()), bytes.size());
   return bytes;
 }
@@ -49,8 +54,21 @@ TEST(RecordingFile, ReadsBackWhatWasWritten) {
   ASSERT_EQ(back.inputs, 5);
   for (int i = 0; i < 5; i++) EXPECT_EQ(back.input[i], rec.input[i]) << i;
   // Little-endian, as the header comment says.
-  EXPECT_EQ(std::memcmp(bytes.data(), "VRCG\1\0\2\0\x20\x03\x58\x02\xEF\xBE\xAD\xDE\5\0\0\0", 20), 0);
+  EXPECT_EQ(std::memcmp(bytes.data(), "VRCG\2\0\2\0\x20\x03\x58\x02\xEF\xBE\xAD\xDE\5\0\0\0", 20), 0);
   EXPECT_EQ(Recording_Serialize(&rec, nullptr, 10), 0u) << "too small a buffer";
+}
+
+// Version 1 (no checksum) is still played, word for word.
+TEST(RecordingFile, VersionOneStillReads) {
+  std::vector<uint8_t> bytes = Bytes_Of(Sample());
+  bytes.resize(bytes.size() - RECORDING_CHECKSUM_BYTES);
+  bytes[4] = 1;
+  static RECORDING_TYP back;
+  const char* why = nullptr;
+  ASSERT_EQ(Recording_Parse(bytes.data(), bytes.size(), &back, &why), 1) << why;
+  EXPECT_EQ(back.seed, 0xDEADBEEFu);
+  ASSERT_EQ(back.inputs, 5);
+  for (int i = 0; i < 5; i++) EXPECT_EQ(back.input[i], Sample().input[i]) << i;
 }
 
 TEST(RecordingFile, RefusesDamagedFilesWithAReason) {
@@ -63,11 +81,19 @@ TEST(RecordingFile, RefusesDamagedFilesWithAReason) {
       {"empty", [](std::vector<uint8_t>* b) { b->clear(); }, "not a recorded game"},
       {"header cut", [](std::vector<uint8_t>* b) { b->resize(19); }, "not a recorded game"},
       {"other magic", [](std::vector<uint8_t>* b) { (*b)[0] = 'X'; }, "not a recorded game"},
-      {"version 2", [](std::vector<uint8_t>* b) { (*b)[4] = 2; }, "another version"},
+      {"version 3", [](std::vector<uint8_t>* b) { (*b)[4] = 3; }, "another version"},
+      {"version 0", [](std::vector<uint8_t>* b) { (*b)[4] = 0; }, "another version"},
       {"skill 4", [](std::vector<uint8_t>* b) { (*b)[6] = 4; }, "skill"},
       {"reserved byte", [](std::vector<uint8_t>* b) { (*b)[7] = 1; }, "damaged header"},
       {"width 0", [](std::vector<uint8_t>* b) { (*b)[8] = (*b)[9] = 0; }, "display mode"},
       {"height 65535", [](std::vector<uint8_t>* b) { (*b)[10] = (*b)[11] = 0xFF; }, "display mode"},
+      {"mode 1x1", [](std::vector<uint8_t>* b) { (*b)[8] = (*b)[10] = 1, (*b)[9] = (*b)[11] = 0; },
+       "display mode"},
+      {"mode 16384x16384", [](std::vector<uint8_t>* b) { (*b)[8] = (*b)[10] = 0, (*b)[9] = (*b)[11] = 0x40; },
+       "display mode"},
+      {"a flipped bit in an input", [](std::vector<uint8_t>* b) { (*b)[20 + 4 * 2] ^= 0x01; }, "checksum"},
+      {"a flipped bit in the seed", [](std::vector<uint8_t>* b) { (*b)[13] ^= 0x10; }, "checksum"},
+      {"version 1 with a checksum", [](std::vector<uint8_t>* b) { (*b)[4] = 1; }, "cut short"},
       {"no frames", [](std::vector<uint8_t>* b) { (*b)[16] = 0, b->resize(20); }, "number of frames"},
       {"count past the end", [](std::vector<uint8_t>* b) { (*b)[16] = 6; }, "cut short"},
       {"huge count", [](std::vector<uint8_t>* b) { (*b)[19] = 0x80; }, "number of frames"},
@@ -107,6 +133,76 @@ TEST(RecordingFile, SetupRefusesAMissingOrDamagedFile) {
   err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("cut.vrec cannot be played: cut short"), std::string::npos) << err;
   EXPECT_EQ(recording_mode, RECORDING_OFF);
+}
+
+// --play reads regular files only: a FIFO with no writer and an idle pipe are
+// refused at once instead of hanging the program; so is a file far larger
+// than any recording.
+TEST(RecordingFile, SetupNeverWaitsOnAFifoOrAPipe) {
+  replay::DataFolder folder;
+  ASSERT_TRUE(folder.ok);
+  ASSERT_EQ(mkfifo("game.vrec", 0600), 0);
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);  // nobody ever writes into it
+  const std::string pipe_path = "/proc/self/fd/" + std::to_string(pipe_ends[0]);
+  for (const std::string& path : {std::string("game.vrec"), pipe_path}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Recording_Setup(nullptr, path.c_str()), 0) << path;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot open " + path + ": not a regular file"), std::string::npos) << err;
+    EXPECT_EQ(recording_mode, RECORDING_OFF);
+  }
+  close(pipe_ends[0]);
+  close(pipe_ends[1]);
+
+  // A sparse 1 GB file: refused from its size, not read into memory.
+  ASSERT_TRUE(replay::Write_File("huge.vrec", "VRCG"));
+  ASSERT_EQ(truncate("huge.vrec", off_t{1} << 30), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Recording_Setup(nullptr, "huge.vrec"), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("huge.vrec: too large"), std::string::npos) << err;
+}
+
+// The recording is written through the safe writer: a planted temporary
+// name (a link to a file of the player's, under the old fixed name and under
+// the writer's own first choice) is never followed, and a device node in
+// the recording's place is refused and stays a device.
+TEST(RecordingFile, WritingNeverFollowsAPlantedLinkOrReplacesADevice) {
+  namespace fs = std::filesystem;
+  replay::DataFolder folder;
+  ASSERT_TRUE(folder.ok);
+  ASSERT_TRUE(replay::Write_File("precious", "keep me"));
+  fs::create_symlink("precious", "rec.vrec.tmp");
+  fs::create_symlink("precious", "rec.vrec." + std::to_string(getpid()) + "-0.tmp");
+  skilllevel = 1;
+  width = 640;
+  height = 480;
+  ASSERT_EQ(Recording_Setup("rec.vrec", nullptr), 1);
+  Recording_Begin_Game();
+  for (int i = 0; i < 3; i++) Recording_Frame_Input();
+  Recording_End_Game();
+  EXPECT_EQ(replay::Read_File("precious"), "keep me");
+  static RECORDING_TYP back;
+  const std::string written = replay::Read_File("rec.vrec");
+  const char* why = nullptr;
+  ASSERT_EQ(Recording_Parse(reinterpret_cast<const uint8_t*>(written.data()), written.size(), &back, &why), 1)
+      << (why ? why : "");
+  EXPECT_EQ(back.inputs, 3);
+
+  // A character device (the one /dev/full is): made here, so no real device
+  // is at stake; a test host without the right to make one skips this half.
+  if (mknod("full", S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "cannot make a device node here";
+  ASSERT_EQ(Recording_Setup("full", nullptr), 1);
+  Recording_Begin_Game();
+  Recording_Frame_Input();
+  testing::internal::CaptureStderr();
+  Recording_End_Game();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot write the recording"), std::string::npos) << err;
+  struct stat st;
+  ASSERT_EQ(lstat("full", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device was replaced by a file";
 }
 
 // What the frame loop's reads see is what playback puts back, and a key

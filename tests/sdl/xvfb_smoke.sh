@@ -2,7 +2,7 @@
 # The real SDL build on a virtual X server: the window is found by its title,
 # the title screen is drawn, F2 starts a game, Left Ctrl fires (heard through
 # SDL's disk audio driver), Esc ends the program with status 0 and the best
-# scores are written.
+# scores are kept (a best of this game written, none lowered).
 #   xvfb_smoke.sh <vortrel executable> <data folder>
 set -euo pipefail
 exe=$1
@@ -17,6 +17,7 @@ start_xvfb 1024x768 "$work/xvfb.log" || { echo "no X server: $(cat "$work/xvfb.l
 preload=$(asan_preload "$exe")
 
 cd "$work"
+printf '7\r\n8\r\n9\r\n10\r\n' >hscores.dat
 start_game "$work/game.log" env LD_PRELOAD="$preload" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$exe" ||
   { echo "no window titled Vortrel"; cat "$work/game.log"; exit 1; }
 
@@ -41,7 +42,8 @@ for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$game" 2>/dev/null; then echo "Esc did not end the program"; exit 1; fi
 wait "$game" && status=0 || status=$?
 [ "$status" -eq 0 ] || { echo "exit status $status"; cat "$work/game.log"; exit 1; }
-[ -f hscores.dat ] || { echo "hscores.dat not written"; exit 1; }
+kept=$(tr -d '\r' <hscores.dat | awk 'NR == 1 && $1 >= 7 || NR == 2 && $1 == 8 || NR == 3 && $1 == 9 || NR == 4 && $1 == 10 { n++ } END { print n + 0 }')
+[ "$kept" -eq 4 ] || { echo "hscores.dat lost a best: $(od -An -c hscores.dat)"; exit 1; }
 
 # The shot was heard: the disk driver's output holds samples away from silence.
 loud=$(od -An -v -t d2 -w2 audio.raw | awk '{ if ($1 > 2000 || $1 < -2000) n++ } END { print n + 0 }')

@@ -204,16 +204,22 @@ TEST(GamepadWalkTest, TheWholeProgramWithoutAKey) {
   EXPECT_EQ(walk.hint_on_title, "A or Start: play  B: controls  LB RB: mode  hold Back: quit");
   EXPECT_GE(walk.back_hold_ms, 1000) << "Back quits only once held a second";
   EXPECT_LT(walk.back_hold_ms, 2500);
-  // The game's score counted for its skill and reached the file at the end.
+  // The game's score counted for its skill and reached the file (a game that
+  // scored nothing made no best, and a run without a best writes nothing).
   // (Shots still flying on the game-over screen may score after it showed.)
   EXPECT_GE(score, walk.score_at_game_over);
   EXPECT_EQ(highscore[2], score);
   FILE* scores = std::fopen("hscores.dat", "rb");
-  ASSERT_NE(scores, nullptr);
-  int saved[4] = {-1, -1, -1, -1};
-  EXPECT_EQ(std::fscanf(scores, "%d %d %d %d", &saved[0], &saved[1], &saved[2], &saved[3]), 4);
-  std::fclose(scores);
-  EXPECT_EQ(saved[2], score);
+  if (score > 0) {
+    ASSERT_NE(scores, nullptr);
+    int saved[4] = {-1, -1, -1, -1};
+    EXPECT_EQ(std::fscanf(scores, "%d %d %d %d", &saved[0], &saved[1], &saved[2], &saved[3]), 4);
+    std::fclose(scores);
+    EXPECT_EQ(saved[2], score);
+  } else {
+    EXPECT_EQ(scores, nullptr);
+    if (scores) std::fclose(scores);
+  }
   for (int key = 0; key < 256; ++key) EXPECT_EQ(keyboard_state[key], 0) << key;
   SDL_JoystickClose(walk.pad);
 }

@@ -3,8 +3,11 @@
 #include "game/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,57 @@ TEST(CommandLine, AnythingElseIsRefusedWithTheUsage) {
     EXPECT_NE(p.err.find("Usage: vortrel"), std::string::npos) << c.args[0];
     EXPECT_EQ(p.out, "");
   }
+}
+
+// --record and --scores are checked before anything starts: a file that
+// could not keep the game's result refuses the run (status 2, one line)
+// instead of failing after the game. New names in a folder that can be
+// written, and writable files, pass; so does anything when --play is given
+// (--record is then unused).
+TEST(CommandLine, RecordAndScoresFilesMustBeWritableAtStart) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("vortrel-cl-" + std::to_string(getpid()));
+  fs::create_directories(folder / "sub");
+  const std::string base = folder.string();
+  std::FILE* made = std::fopen((base + "/read-only").c_str(), "w");
+  ASSERT_NE(made, nullptr);
+  std::fclose(made);
+  ASSERT_EQ(chmod((base + "/read-only").c_str(), 0444), 0);
+  fs::create_symlink("/dev/full", folder / "to-full");
+  struct Case {
+    std::string option, file;
+    int status;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"--record", base + "/new.vrec", -1, ""},
+      {"--record", base + "/not/yet/made.vrec", -1, ""},  // its folders are made then
+      {"--scores", base + "/sub/scores", -1, ""},
+      {"--record", base + "/sub", 2, "not a regular file"},
+      {"--record", "/dev/full", 2, "not a regular file"},
+      {"--record", base + "/to-full", 2, "not a regular file"},
+      {"--scores", base + "/read-only", 2, "Permission denied"},
+      {"--scores", base + "/read-only/x", 2, "Not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option + " " + c.file);
+    COMMAND_LINE_TYP options{};
+    (c.option == "--record" ? options.record_file : options.scores_file) = c.file.c_str();
+    char said[512] = "";
+    std::FILE* err = fmemopen(said, sizeof said, "w");
+    EXPECT_EQ(Check_Command_Line_Files(&options, err), c.status);
+    std::fclose(err);
+    if (c.status == 2)
+      EXPECT_EQ(std::string(said), "vortrel: " + c.option + " " + c.file + ": " + c.said + "\n");
+    else
+      EXPECT_STREQ(said, "");
+  }
+  COMMAND_LINE_TYP playing{};
+  playing.record_file = "/dev/full";
+  playing.play_file = "game.vrec";
+  EXPECT_EQ(Check_Command_Line_Files(&playing, stderr), -1);
+  EXPECT_FALSE(fs::exists(folder / "new.vrec")) << "the check writes nothing";
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -253,7 +253,8 @@ TEST_F(PadMenus, BackShortOrBOpensTheControlsAnyButtonClosesThemBackHeldQuits) {
   EXPECT_EQ(level, 0) << "no game was played";
   EXPECT_GE(ended_at - back_down_at, 1000u) << "Back quits once held a second";
   EXPECT_LT(ended_at - back_down_at, 1200u);
-  EXPECT_TRUE(File_Exists(dir.path + "/hscores.dat"));
+  // It ended as Esc does: a run that made no best leaves the scores file alone.
+  EXPECT_FALSE(File_Exists(dir.path + "/hscores.dat"));
 }
 
 // The shoulders step through the five display modes, one per press, and stop

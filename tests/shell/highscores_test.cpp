@@ -11,6 +11,7 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <set>
 
 #include "game/game.h"
@@ -37,6 +38,16 @@ class HighscoreFile : public ::testing::Test {
   }
   WorkDir dir;
 };
+
+// The first 64 bytes of a file (a huge sparse one is never read whole).
+std::string Head(const std::string& path) {
+  char bytes[64];
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return "";
+  const size_t n = std::fread(bytes, 1, sizeof bytes, file);
+  std::fclose(file);
+  return std::string(bytes, n);
+}
 
 struct LoadCase {
   const char* name;
@@ -105,6 +116,7 @@ TEST_F(HighscoreFile, WritesCrLfLinesThatReadBack) {
       {{-5, INT_MIN, INT_MAX, 7}, "-5\r\n-2147483648\r\n2147483647\r\n7\r\n"},
   };
   for (const SaveCase& c : cases) {
+    std::filesystem::remove("hscores.dat");  // a new file: nothing stored to merge with
     Set_Scores(c.scores[0], c.scores[1], c.scores[2], c.scores[3]);
     ASSERT_EQ(Save_Highscores_To_File("hscores.dat"), 1);
     EXPECT_EQ(Read_File("hscores.dat"), c.text);
@@ -202,6 +214,148 @@ TEST_F(HighscoreFile, SpecialFileInItsPlaceIsNeitherReadNorReplaced) {
     EXPECT_EQ(Folder_Entries(), (std::set<std::string>{"hscores.dat"}));
     fs::remove("hscores.dat");
   }
+}
+
+// Two games at once on one file, each started before the other saved: every
+// save keeps the other's best. Each process makes its own skill level's
+// best round after round; at the end the file holds both last bests.
+TEST_F(HighscoreFile, TwoGamesAtOnceKeepEachOthersBests) {
+  Write_File("hscores.dat", "0\r\n0\r\n0\r\n7\r\n");
+  enum { ROUNDS = 100 };
+  pid_t children[2];
+  for (int k = 0; k < 2; k++) {
+    children[k] = fork();
+    ASSERT_GE(children[k], 0);
+    if (children[k] == 0) {
+      Load_Highscores_From_File("hscores.dat");
+      int failures = 0;
+      for (int round = 1; round <= ROUNDS; round++) {
+        highscore[k] = round * 10;
+        failures += Save_Highscores_To_File("hscores.dat") != 1;
+      }
+      _exit(failures ? 1 : 0);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+  }
+  EXPECT_EQ(Read_File("hscores.dat"), "1000\r\n1000\r\n0\r\n7\r\n");
+  EXPECT_EQ(Folder_Entries(), (std::set<std::string>{"hscores.dat"})) << "no lock or temporary file left";
+}
+
+// A run that made no best writes nothing, even where the file is missing;
+// one that did writes only its own levels' bests over what is stored now,
+// and never lowers a stored best.
+TEST_F(HighscoreFile, OnlyTheBestsThisRunMadeAreWritten) {
+  Load_Highscores_From_File("hscores.dat");
+  EXPECT_EQ(Save_Highscores_To_File("hscores.dat"), 1);
+  EXPECT_FALSE(File_Exists("hscores.dat")) << "a run with no best made a file";
+
+  Write_File("hscores.dat", "10\r\n20\r\n30\r\n40\r\n");
+  ASSERT_EQ(Load_Highscores_From_File("hscores.dat"), 1);
+  Write_File("hscores.dat", "5\r\n500\r\n30\r\n40\r\n");  // another game saved meanwhile
+  highscore[0] = 15;
+  highscore[1] = 300;  // below what the other game stored
+  ASSERT_EQ(Save_Highscores_To_File("hscores.dat"), 1);
+  EXPECT_EQ(Read_File("hscores.dat"), "15\r\n500\r\n30\r\n40\r\n");
+  EXPECT_EQ(Scores(), (std::vector<int>{15, 500, 30, 40})) << "the file's bests count in this run too";
+}
+
+// A stored file that cannot be read as scores is never written over: the
+// save renames it beside itself, says so once, and writes the run's bests.
+// A sparse 1 GB file is refused by its size before anything is read.
+TEST_F(HighscoreFile, UnreadableScoresAreSetAsideNotReplaced) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"line feeds alone", [] { Write_File("hscores.dat", "12345\n23456\n34567\n45678\n"); }},
+      {"a 20-digit field", [] { Write_File("hscores.dat", "12345678901234567890\r\n"); }},
+      {"1 GB",
+       [] {
+         Write_File("hscores.dat", "1\r\n2\r\n3\r\n4\r\n");
+         ASSERT_EQ(truncate("hscores.dat", off_t{1} << 30), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
+    c.make();
+    const std::uintmax_t size = fs::file_size("hscores.dat");
+    const std::string head = Head("hscores.dat");
+    EXPECT_EQ(Load_Highscores_From_File("hscores.dat"), 0);
+    EXPECT_EQ(Scores(), (std::vector<int>{0, 0, 0, 0}));
+    // Only the title visited: nothing is touched.
+    ASSERT_EQ(Save_Highscores_To_File("hscores.dat"), 1);
+    EXPECT_EQ(fs::file_size("hscores.dat"), size);
+    highscore[2] = 77;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Save_Highscores_To_File("hscores.dat"), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Read_File("hscores.dat"), "0\r\n0\r\n77\r\n0\r\n");
+    std::string aside;
+    for (const auto& entry : fs::directory_iterator("."))
+      if (entry.path().filename() != "hscores.dat") aside = entry.path().filename().string();
+    ASSERT_TRUE(std::regex_match(aside, std::regex(R"(hscores\.dat\.\d{8}-\d{6})"))) << aside;
+    EXPECT_EQ(fs::file_size(aside), size);
+    EXPECT_EQ(Head(aside), head);
+    EXPECT_EQ(said, "Vortrel: hscores.dat could not be read as best scores; it was kept as hscores.dat." +
+                        aside.substr(12) + "\n");
+  }
+}
+
+// Temporary files of this naming whose process is gone are a save that was
+// killed: the next save removes them. Those of a live process, and files of
+// other names, stay.
+TEST_F(HighscoreFile, StaleTemporariesOfGoneProcessesAreRemoved) {
+  pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string stale = "hscores.dat." + std::to_string(gone) + "-0.tmp";
+  const std::string stale_later = "hscores.dat." + std::to_string(gone) + "-3.tmp";
+  const std::string live = "hscores.dat." + std::to_string(getppid()) + "-0.tmp";
+  for (const std::string& name : {stale, stale_later, live, std::string("hscores.dat.1x-0.tmp")})
+    Write_File(name, "1\r\n");
+  Write_File("hscores.dat", "1\r\n2\r\n3\r\n4\r\n");
+  Set_Scores(5, 6, 7, 8);
+  ASSERT_EQ(Save_Highscores_To_File("hscores.dat"), 1);
+  EXPECT_EQ(Folder_Entries(), (std::set<std::string>{"hscores.dat", live, "hscores.dat.1x-0.tmp"}));
+}
+
+// The usual shared-scores set-up: a file every player may write in a folder
+// none may. The save writes it in place (the file is its own lock there).
+// As root the test becomes user nobody.
+TEST_F(HighscoreFile, WritableFileInAReadOnlyFolderIsSavedInPlace) {
+  Write_File("hscores.dat", "1\r\n2\r\n3\r\n4\r\n");
+  ASSERT_EQ(chmod("hscores.dat", 0666), 0);
+  if (getuid() == 0) {
+    ASSERT_EQ(chown(".", 65534, 65534), 0);
+  }
+  ASSERT_EQ(chmod(".", 0555), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    if (chdir(dir.path.c_str()) != 0) _exit(4);
+    testing::internal::CaptureStderr();
+    Load_Highscores_From_File("hscores.dat");
+    highscore[0] = 900;
+    const int saved = Save_Highscores_To_File("hscores.dat");
+    const std::string said = testing::internal::GetCapturedStderr();
+    _exit(saved == 1 && said.empty() ? 0 : 5);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  chmod(".", 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Read_File("hscores.dat"), "900\r\n2\r\n3\r\n4\r\n");
+  EXPECT_EQ(Folder_Entries(), (std::set<std::string>{"hscores.dat"}));
 }
 
 // A full disk in the middle of the text: the write fails part way, the old

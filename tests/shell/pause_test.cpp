@@ -173,6 +173,7 @@ TEST_F(PauseRun, PauseKeyAndStartPauseAndEscQuitsWhilePaused) {
     if (pump == 62) Headless_Set_Start_Button(0);
     if (pump == 80) {
       paused_by_start = Paused();
+      score = 50;  // a best, so the save at the end has something to keep
       Headless_Key(DIK_ESCAPE, 1);
     }
   });
@@ -181,7 +182,7 @@ TEST_F(PauseRun, PauseKeyAndStartPauseAndEscQuitsWhilePaused) {
   EXPECT_TRUE(paused_by_start);
   EXPECT_LT(pumps, 80 + 10) << "Esc while paused ends at once";
   EXPECT_EQ(quit, 1);
-  EXPECT_TRUE(File_Exists(dir.path + "/hscores.dat"));
+  EXPECT_NE(Read_File(dir.path + "/hscores.dat").find("50\r\n"), std::string::npos) << "the best was saved";
 }
 
 // Away from the window (focus lost, or minimised): the game pauses, and it

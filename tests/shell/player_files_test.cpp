@@ -48,6 +48,7 @@ enum Play {
   BEST_THEN_ABOUT,  // as BEST_THEN_ESC, but F1 on the title instead of Esc
   SIGNAL_IN_GAME,   // a skill 0 game at 500, and the signal arrives
   SIGNAL_AT_TITLE,  // the signal arrives on the title screen
+  SIGNAL_TWICE,     // a skill 0 game at 500, and the signal arrives twice at once (a closed terminal)
 };
 
 struct Runner {
@@ -91,8 +92,9 @@ void Step(int present, void* context) {
       if (run.play == ESC_IN_GAME) {
         Headless_Key(DIK_ESCAPE, 1);
         run.phase = 9;
-      } else if (run.play == SIGNAL_IN_GAME) {
+      } else if (run.play == SIGNAL_IN_GAME || run.play == SIGNAL_TWICE) {
         raise(run.signal_number);
+        if (run.play == SIGNAL_TWICE) raise(run.signal_number);
         run.phase = 9;
       } else {
         lives = -1;  // the last ship lost: Space leaves the game-over screen
@@ -185,6 +187,12 @@ void Write_Black_Palette(const char* file) {
   std::string bytes = Data_Bytes(file);
   std::fill(bytes.begin() + 54, bytes.begin() + 54 + 1024, '\0');
   Write_File(file, bytes);
+}
+
+// The generated file grown by a hole to `size` bytes (its headers unchanged).
+void Make_Sparse(const char* file, off_t size) {
+  Write_File(file, Data_Bytes(file));
+  ASSERT_EQ(truncate(file, size), 0);
 }
 
 void Replace_With_Fifo(const char* file) {
@@ -303,6 +311,14 @@ std::string Will_Not_Save(const std::string& why) {
          "\n$";
 }
 
+// The work folder is also the settings' home: where it is read-only, the
+// player is told at start that the settings will not be kept.
+std::string Settings_Not_Kept() {
+  return "^vortrel: settings [^\n]*/config/vortrel/settings cannot be made \\(Permission denied\\); changes "
+         "in "
+         "this run will not be kept\n";
+}
+
 void Expect_Scores(const char* text) {
   EXPECT_EQ(Read_File("hscores.dat"), text);
 }
@@ -334,6 +350,11 @@ std::vector<FileCase> Cases() {
        }},
       {"FIFO as gun3.wav", [] { Replace_With_Fifo("gun3.wav"); }, START_ONLY, 0, AS_IS, 1,
        Fatal("Failed to load gun3.wav"), nullptr, scores_kept},
+      // Sparse files that claim gigabytes: refused at once, nothing read.
+      {"sparse 4 GB gun3.wav", [] { Make_Sparse("gun3.wav", off_t{4} << 30); }, START_ONLY, 0, AS_IS, 1,
+       Fatal("Failed to load gun3.wav"), nullptr, scores_kept},
+      {"sparse 1 GB rocka.bmp", [] { Make_Sparse("rocka.bmp", off_t{1} << 30); }, START_ONLY, 0, AS_IS, 1,
+       Fatal("Function Load_Bitmap_File Failure when loading rocka.bmp"), nullptr, scores_kept},
       {"folder as rocka.bmp", [] { Replace_With_Folder("rocka.bmp"); }, START_ONLY, 0, AS_IS, 1,
        Fatal("Function Load_Bitmap_File Failure when loading rocka.bmp"), nullptr, scores_kept},
       {"/dev/zero link as title.bmp", [] { Replace_With_Link("title.bmp", "/dev/zero"); }, START_ONLY, 0,
@@ -424,11 +445,25 @@ std::vector<FileCase> Cases() {
          fs::remove("hscores.dat");
          ASSERT_EQ(chmod(".", 0555), 0);
        },
-       ESC_IN_GAME, 0, NON_ROOT, 0, Not_Saved("Permission denied"), nullptr,
+       ESC_IN_GAME, 0, NON_ROOT, 0,
+       Settings_Not_Kept() + Will_Not_Save("cannot be created (Permission denied)").substr(1), nullptr,
        [] {
          ASSERT_EQ(chmod(".", 0755), 0);
          EXPECT_FALSE(File_Exists("hscores.dat"));
          EXPECT_EQ(Own_Files(), (std::set<std::string>{}));
+       }},
+      // Shared scores: the file may be written, its folder not.
+      {"writable hscores.dat in a read-only folder",
+       [] {
+         ASSERT_EQ(chmod("hscores.dat", 0666), 0);
+         ASSERT_EQ(chmod(".", 0555), 0);
+       },
+       BEST_THEN_ESC, 0, NON_ROOT, 0, Settings_Not_Kept() + "$", nullptr,
+       [] {
+         ASSERT_EQ(chmod(".", 0755), 0);
+         Expect_Scores(kScoresAfterBest);
+         EXPECT_EQ(Mode_Of("hscores.dat"), "0666");
+         EXPECT_EQ(Own_Files(), (std::set<std::string>{"hscores.dat"}));
        }},
       // The disk is gone with the child: the child checks the bytes itself.
       {"full disk", Fill_Disk, ESC_IN_GAME, 0, SMALL_DISK, 0, Not_Saved("No space left on device"),
@@ -447,8 +482,14 @@ std::vector<FileCase> Cases() {
     cases.push_back({strsignal(signal_number), nullptr, SIGNAL_IN_GAME, signal_number, AS_IS, 0, "^$",
                      nullptr, [] { Expect_Scores(kScoresAfterBest); }});
   }
+  // A closed terminal's two hangups, or a repeated kill: still the save.
+  cases.push_back({"two hangups at once", nullptr, SIGNAL_TWICE, SIGHUP, AS_IS, 0, "^$", nullptr,
+                   [] { Expect_Scores(kScoresAfterBest); }});
+  cases.push_back({"two terminations at once", nullptr, SIGNAL_TWICE, SIGTERM, AS_IS, 0, "^$", nullptr,
+                   [] { Expect_Scores(kScoresAfterBest); }});
+  // No best made: nothing is written.
   cases.push_back({"hangup on the title screen", [] { fs::remove("hscores.dat"); }, SIGNAL_AT_TITLE, SIGHUP,
-                   AS_IS, 0, "^$", nullptr, [] { Expect_Scores("0\r\n0\r\n0\r\n0\r\n"); }});
+                   AS_IS, 0, "^$", nullptr, [] { EXPECT_EQ(Own_Files(), (std::set<std::string>{})); }});
   return cases;
 }
 

@@ -4,14 +4,18 @@
 #include "game/settings.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 
 #include "platform/files.h"
@@ -25,6 +29,19 @@ using shell::Write_File;
 
 bool Same(const SETTINGS_TYP& a, const SETTINGS_TYP& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Every key that differs from its default counts as changed.
+int Save_All(const std::string& path, const SETTINGS_TYP& settings) {
+  const SETTINGS_TYP defaults = Settings_Defaults();
+  return Settings_Save(path.c_str(), &defaults, &settings);
+}
+
+std::set<std::string> Names_In(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
 }
 
 SETTINGS_TYP Parse(const std::string& text, int* problems = nullptr, std::string* problem = nullptr) {
@@ -167,8 +184,12 @@ TEST(Settings, PathFollowsXdgConfigHomeElseHome) {
   unsetenv("XDG_CONFIG_HOME");
   ASSERT_EQ(Settings_Path(path, sizeof path), 0);
   EXPECT_STREQ(path, "/home/player/.config/vortrel/settings");
+  // No HOME: the account's home folder, so the settings are still kept.
   unsetenv("HOME");
-  EXPECT_NE(Settings_Path(path, sizeof path), 0);
+  ASSERT_EQ(Settings_Path(path, sizeof path), 0);
+  const passwd* account = getpwuid(getuid());
+  ASSERT_NE(account, nullptr);
+  EXPECT_EQ(std::string(path), std::string(account->pw_dir) + "/.config/vortrel/settings");
   EXPECT_NE(Settings_Path(path, 8), 0) << "too small a buffer";
 }
 
@@ -176,7 +197,7 @@ TEST(Settings, FileRoundTripMakesTheFolders) {
   WorkDir dir;
   const std::string path = dir.path + "/a/b/vortrel/settings";
   const SETTINGS_TYP mine = {1024, 768, 0, 0, 0, 6, 0, 0};
-  ASSERT_EQ(Settings_Save(path.c_str(), &mine), 1);
+  ASSERT_EQ(Save_All(path, mine), 1);
   SETTINGS_TYP back;
   testing::internal::CaptureStderr();
   EXPECT_EQ(Settings_Load(path.c_str(), &back), 1);
@@ -225,7 +246,7 @@ TEST(Settings, AFailedWriteLosesNothing) {
   WorkDir dir;
   const std::string path = dir.path + "/settings";
   const SETTINGS_TYP old_settings = {800, 600, 1, 0, 0, 7, 0, 1};
-  ASSERT_EQ(Settings_Save(path.c_str(), &old_settings), 1);
+  ASSERT_EQ(Save_All(path, old_settings), 1);
   const std::string before = Read_File(path);
 
   signal(SIGXFSZ, SIG_IGN);
@@ -233,7 +254,7 @@ TEST(Settings, AFailedWriteLosesNothing) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   const SETTINGS_TYP next = {640, 480, 0, 0, 0, 1, 1, 0};
   testing::internal::CaptureStderr();
-  EXPECT_EQ(Settings_Save(path.c_str(), &next), 0);
+  EXPECT_EQ(Save_All(path, next), 0);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
 
@@ -249,11 +270,144 @@ TEST(Settings, AFailedWriteLosesNothing) {
   ASSERT_EQ(mkdir((dir.path + "/taken").c_str(), 0700), 0);
   Write_File(dir.path + "/taken/x", "keep");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(Settings_Save((dir.path + "/taken").c_str(), &next), 0);
-  EXPECT_EQ(Settings_Save((path + "/inside/settings").c_str(), &next), 0);
+  EXPECT_EQ(Save_All(dir.path + "/taken", next), 0);
+  EXPECT_EQ(Save_All(path + "/inside/settings", next), 0);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(Read_File(dir.path + "/taken/x"), "keep");
   EXPECT_EQ(Read_File(path), before);
+}
+
+// Two games at once: one turns the volume round after round, the other
+// switches mute. Each save writes only its own change over what the other
+// stored, so both last choices stand.
+TEST(Settings, TwoGamesAtOnceKeepEachOthersChanges) {
+  WorkDir dir;
+  const std::string path = dir.path + "/vortrel/settings";
+  SETTINGS_TYP start = Settings_Defaults();
+  start.mode_width = 800;
+  start.mode_height = 600;
+  ASSERT_EQ(Save_All(path, start), 1);
+  enum { ROUNDS = 100 };
+  pid_t children[2];
+  for (int k = 0; k < 2; k++) {
+    children[k] = fork();
+    ASSERT_GE(children[k], 0);
+    if (children[k] == 0) {
+      SETTINGS_TYP before;
+      Settings_Load(path.c_str(), &before);
+      int failures = 0;
+      for (int round = 1; round <= ROUNDS; round++) {
+        SETTINGS_TYP after = before;
+        if (k == 0) after.volume = round % 10;
+        if (k == 1) after.mute = round % 2;
+        failures += Settings_Save(path.c_str(), &before, &after) != 1;
+        before = after;
+      }
+      _exit(failures ? 1 : 0);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+  }
+  SETTINGS_TYP last;
+  EXPECT_EQ(Settings_Load(path.c_str(), &last), 1);
+  EXPECT_EQ(last.volume, ROUNDS % 10);
+  EXPECT_EQ(last.mute, ROUNDS % 2);
+  EXPECT_EQ(last.mode_width, 800) << "a key neither changed stays";
+  EXPECT_EQ(Names_In(dir.path + "/vortrel"), (std::set<std::string>{"settings"}));
+}
+
+// A stored file the game cannot read whole (too large, lines it does not
+// understand) is set aside at the first change, never written over; a
+// read-only one stays as it is (even for root); a linked one is followed
+// and the link stays.
+TEST(Settings, ThePlayersFileIsNeverLost) {
+  WorkDir dir;
+  SETTINGS_TYP before = Settings_Defaults(), after = before;
+  after.volume = 4;
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case set_aside[] = {
+      {"too large", "volume = 8\n" + std::string(20000, '#')},
+      {"a line not understood", "volume = 8\nloudness = 11\n"},
+  };
+  for (const Case& c : set_aside) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = dir.path + "/" + std::to_string(&c - set_aside);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    Write_File(folder + "/settings", c.bytes);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Settings_Save((folder + "/settings").c_str(), &before, &after), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::string aside;
+    for (const std::string& name : Names_In(folder))
+      if (name != "settings") aside = name;
+    ASSERT_TRUE(std::regex_match(aside, std::regex(R"(settings\.\d{8}-\d{6})"))) << aside;
+    EXPECT_EQ(Read_File(folder + "/" + aside), c.bytes);
+    EXPECT_NE(err.find("kept as " + folder + "/" + aside), std::string::npos) << err;
+    SETTINGS_TYP now;
+    EXPECT_EQ(Settings_Load((folder + "/settings").c_str(), &now), 1);
+    EXPECT_EQ(now.volume, 4);
+  }
+
+  const std::string read_only = dir.path + "/read-only";
+  Write_File(read_only, "volume = 8\n");
+  ASSERT_EQ(chmod(read_only.c_str(), 0444), 0);
+  SETTINGS_TYP loaded;
+  testing::internal::CaptureStderr();
+  Settings_Load(read_only.c_str(), &loaded);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("read-only"), std::string::npos) << "said at start";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Settings_Save(read_only.c_str(), &before, &after), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Read_File(read_only), "volume = 8\n");
+  struct stat st;
+  ASSERT_EQ(stat(read_only.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+
+  // A folder the file cannot be made in: said at start. As root the check
+  // runs as user nobody, whom the folder's mode stops.
+  const std::string locked = dir.path + "/locked";
+  ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
+  if (getuid() == 0) {
+    ASSERT_EQ(chown(dir.path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(locked.c_str(), 65534, 65534), 0);
+  }
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    testing::internal::CaptureStderr();
+    SETTINGS_TYP none;
+    Settings_Load((locked + "/vortrel/settings").c_str(), &none);
+    Settings_Load("/dev/null/no-settings/vortrel/settings", &none);  // no settings place: silent
+    const std::string said = testing::internal::GetCapturedStderr();
+    _exit(said == "vortrel: settings " + locked +
+                      "/vortrel/settings cannot be made (Permission denied); changes in this run will not be "
+                      "kept\n"
+              ? 0
+              : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+  ASSERT_EQ(mkdir((dir.path + "/dotfiles").c_str(), 0700), 0);
+  Write_File(dir.path + "/dotfiles/settings", "mute = on\n");
+  ASSERT_EQ(chmod((dir.path + "/dotfiles/settings").c_str(), 0640), 0);
+  std::filesystem::create_symlink("dotfiles/settings", dir.path + "/linked");
+  ASSERT_EQ(Settings_Save((dir.path + "/linked").c_str(), &before, &after), 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path + "/linked"));
+  SETTINGS_TYP through;
+  EXPECT_EQ(Settings_Load((dir.path + "/dotfiles/settings").c_str(), &through), 1);
+  EXPECT_EQ(through.volume, 4);
+  EXPECT_EQ(through.mute, 1) << "the key not changed stays";
+  ASSERT_EQ(stat((dir.path + "/dotfiles/settings").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 }  // namespace

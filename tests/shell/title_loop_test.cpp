@@ -72,7 +72,7 @@ TEST_F(TitleLoop, EscWinsOverF2AndEndsWithoutAGame) {
   EXPECT_EQ(lives, 0) << "no preset was applied";
   EXPECT_STREQ(Headless_Window_Title(), "Vortrel");
   EXPECT_EQ(Headless_Cursor_Visible(), 0);
-  EXPECT_EQ(Read_File("hscores.dat"), "0\r\n0\r\n0\r\n0\r\n") << "the scores are saved at the end";
+  EXPECT_FALSE(File_Exists("hscores.dat")) << "no best was made, so nothing is written";
 }
 
 // The title screen flips the same still picture at every refresh: once it is

@@ -3,6 +3,7 @@
 #include "engine/sound/sound_effects.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -122,6 +123,26 @@ TEST(SoundEffects, MalformedWavFilesAreRefusedAndLeaveTheSlotFree) {
   EXPECT_EQ(Load_WAV(VORTREL_SOURCE_DIR, DSBCAPS_CTRLDEFAULT), -1);  // a folder
   EXPECT_EQ(sound_fx[0].state, 0);
   EXPECT_EQ(Load_Constant_WAV(20, 200), 0);  // the slot was never taken
+}
+
+// Sparse files that claim gigabytes: refused from their size alone, before
+// a byte of samples is read or a buffer is made (a 4 GB data chunk would
+// otherwise cost 4 GB and half a minute). The test only has to finish.
+TEST(SoundEffects, HugeFilesAreRefusedBeforeAnythingIsRead) {
+  ASSERT_EQ(DSound_Init(), 1);
+  Bytes wav = Simple_WAV(Constant(20, 200));
+  for (int i = 0; i < 4; i++) wav[4 + i] = wav[40 + i] = 0xF0;  // the form and data claim ~4 GB
+  const std::string huge_wav = Write_Temp_File("huge.wav", wav);
+  ASSERT_EQ(truncate(huge_wav.c_str(), off_t{4} << 30), 0);
+  EXPECT_EQ(Load_WAV(huge_wav.c_str(), DSBCAPS_CTRLDEFAULT), -1);
+  const std::string huge_voc = Write_Temp_File("huge.voc", Simple_VOC(Constant(20, 200), 165, 0xFFFFFF));
+  ASSERT_EQ(truncate(huge_voc.c_str(), off_t{1} << 30), 0);
+  EXPECT_EQ(Load_VOC(huge_voc.c_str()), -1);
+  // Just past the limit is refused too; the game's own sounds are far below it.
+  const std::string over = Write_Temp_File("over.wav", Simple_WAV(Constant(20, 200)));
+  ASSERT_EQ(truncate(over.c_str(), off_t{SOUND_MAX_FILE_BYTES} + 1), 0);
+  EXPECT_EQ(Load_WAV(over.c_str(), DSBCAPS_CTRLDEFAULT), -1);
+  EXPECT_EQ(sound_fx[0].state, 0) << "no slot was taken";
 }
 
 TEST(SoundEffects, SixteenBitStereoFileIsPlayedAsEightBitMonoAt11025) {
