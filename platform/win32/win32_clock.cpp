@@ -1,0 +1,134 @@
+// The Windows host's clock: the tick in milliseconds on the performance
+// counter since the first reading, so the host knows the very moment each
+// tick begins and a sleep can end on it. Sleeps go to a high-resolution
+// waitable timer where Windows has one (it wakes within a fraction of a
+// millisecond); elsewhere the system timer is set to 1 ms (timeBeginPeriod)
+// and Sleep wakes a millisecond short, the counter watched for the rest.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include "platform/host.h"
+
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
+namespace {
+
+struct Tick_Clock {
+  uint64_t origin, frequency;
+};
+
+uint64_t Counter() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return static_cast<uint64_t>(now.QuadPart);
+}
+
+Tick_Clock Make_Clock() {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return Tick_Clock{Counter(), static_cast<uint64_t>(frequency.QuadPart)};
+}
+
+const Tick_Clock& Clock() {
+  static const Tick_Clock clock = Make_Clock();
+  return clock;
+}
+
+uint64_t Ticks_Since_Origin(uint64_t counter) {
+  const Tick_Clock& c = Clock();
+  const uint64_t elapsed = counter - c.origin;
+  return elapsed / c.frequency * 1000 + elapsed % c.frequency * 1000 / c.frequency;
+}
+
+uint64_t Counter_At_Tick(uint64_t ticks) {
+  const Tick_Clock& c = Clock();
+  return c.origin + ticks / 1000 * c.frequency + (ticks % 1000 * c.frequency + 999) / 1000;
+}
+
+// The high-resolution timer, made once; null where there is none (before
+// Windows 10 1803), and then the 1 ms system timer is asked for instead.
+HANDLE Timer() {
+  static HANDLE timer = [] {
+    HANDLE t = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+    if (!t) timeBeginPeriod(1);
+    return t;
+  }();
+  return timer;
+}
+
+// Sleeps until the counter reads `target` or a little before it (never
+// more than a millisecond before).
+void Sleep_To_Counter(uint64_t target) {
+  const uint64_t now = Counter();
+  if (target <= now) return;
+  const uint64_t frequency = Clock().frequency;
+  const uint64_t hundred_ns = (target - now) * 10000000 / frequency;
+  HANDLE timer = Timer();
+  if (timer) {
+    LARGE_INTEGER due;
+    due.QuadPart = -static_cast<LONGLONG>(hundred_ns);  // relative
+    if (SetWaitableTimerEx(timer, &due, 0, nullptr, nullptr, nullptr, 0)) {
+      WaitForSingleObject(timer, INFINITE);
+      return;
+    }
+  }
+  // Sleep(n) with a 1 ms timer wakes between n and n + 1 ms: one short.
+  const DWORD ms = static_cast<DWORD>(hundred_ns / 10000);
+  Sleep(ms > 1 ? ms - 1 : 0);
+}
+
+// The display's refresh period (60 Hz when unknown), counted from the first
+// wait.
+double Refresh_Period() {
+  static const double period = [] {
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    if (EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) && mode.dmDisplayFrequency > 1)
+      return 1.0 / mode.dmDisplayFrequency;
+    return 1.0 / 60.0;
+  }();
+  return period;
+}
+
+}  // namespace
+
+uint32_t Host_Ticks() {
+  return static_cast<uint32_t>(Ticks_Since_Origin(Counter()));
+}
+
+void Host_Sleep_Ms(uint32_t ms) {
+  if (ms == 0) {
+    Sleep(0);
+    return;
+  }
+  const uint64_t counter = Counter();
+  Sleep_To_Counter(counter + static_cast<uint64_t>(ms) * Clock().frequency / 1000);
+  while (Counter() < counter + static_cast<uint64_t>(ms) * Clock().frequency / 1000) Sleep(0);
+}
+
+void Host_Sleep_Until_Tick(uint32_t tick) {
+  const uint64_t now = Counter();
+  const uint64_t ticks = Ticks_Since_Origin(now);
+  const int32_t ahead = static_cast<int32_t>(tick - static_cast<uint32_t>(ticks));
+  if (ahead <= 0) {
+    Sleep(0);
+    return;
+  }
+  Sleep_To_Counter(Counter_At_Tick(ticks + static_cast<uint64_t>(ahead)));
+}
+
+// Sleeps to the next refresh boundary, the counter watched for what the
+// sleep left.
+void Host_Wait_Vertical_Blank() {
+  static const uint64_t origin = Counter();
+  const double frequency = static_cast<double>(Clock().frequency);
+  const double period = Refresh_Period();
+  const double now = (Counter() - origin) / frequency;
+  const double next = (static_cast<uint64_t>(now / period) + 1) * period;
+  const uint64_t target = origin + static_cast<uint64_t>(next * frequency);
+  Sleep_To_Counter(target);
+  while (Counter() < target) {
+  }
+}
