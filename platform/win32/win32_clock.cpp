@@ -99,6 +99,13 @@ uint32_t Host_Ticks() {
 }
 
 void Host_Sleep_Ms(uint32_t ms) {
+  // A long wait (the fatal message's) still paints: Windows would take a
+  // window that answers nothing for seconds for a hung one, and Wine shows
+  // what was drawn only when the program looks at its messages. Only
+  // painting is done here; keys wait for the next pump.
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT)) DispatchMessageW(&message);
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
   if (ms == 0) {
     Sleep(0);
     return;

@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# The Windows build under Wine on a virtual X server at 1920 x 1080, run from
+# the shipped zip unpacked into a folder whose name holds accents and CJK
+# letters: the title matches title.bmp pixel for pixel where the layout rule
+# puts it; F2 starts a game with the ship centred; held keys turn and fire
+# (seen on screen and in the game's own recording); Alt+Enter gives a window
+# and back; a best score survives a save and a restart; a damaged data file
+# gives its fatal message on screen and exit status 1; then the installer
+# installs silently, the installed game starts and the uninstaller removes it.
+# Wine's prefix is made once, under the build folder.
+#   wine_test.sh <build-win folder>
+set -euo pipefail
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+zip=$(ls "$build"/Vortrel-*-windows-x64.zip | head -1)
+setup=$(ls "$build"/Vortrel-*-setup.exe 2>/dev/null | head -1 || true)
+work=$(mktemp -d)
+cleanup() {
+  [ -z "${game:-}" ] || kill "$game" 2>/dev/null || true
+  timeout 10 wineserver -k 2>/dev/null || true
+  [ -z "${xserver:-}" ] || kill "$xserver" 2>/dev/null || true
+  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/game.log" ] && tail -5 "$work/game.log"
+  exit 1
+}
+
+export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+source "$here/../sdl/xvfb_server.sh"
+start_xvfb 1920x1080 "$work/xvfb.log" || fail "no X server: $(cat "$work/xvfb.log")"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "  making the Wine prefix (once)"
+  wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -3 "$work/wineboot.log")"
+fi
+wineserver -p 60  # one server for every run below, so each starts at once
+roaming=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming 2>/dev/null | head -1)
+[ -n "$roaming" ] || fail "no AppData folder in the prefix"
+
+folder="$work/Vortrel ünïcödé 游戏"
+mkdir -p "$folder"
+(cd "$folder" && unzip -q "$zip")
+game_dir="$folder/Vortrel"
+
+# run_game LOG ARGS...: starts the game in its folder (`game` is the process
+# id) and waits for its window. The player's settings start empty each time.
+run_game() {
+  local log=$1
+  shift
+  rm -rf "$roaming/Vortrel"
+  (cd "$game_dir" && exec wine vortrel.exe "$@" >"$log" 2>&1) &
+  game=$!
+  wait_for_window
+}
+wait_end() {
+  for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game" 2>/dev/null && fail "the game did not end"
+  wait "$game" && status=0 || status=$?
+}
+shot() { import -window root -depth 8 "$work/$1.png"; }
+# What differs between two pictures (pixels).
+differ() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+# The title: a 1920 x 1080 mode on a 1920 x 1080 screen is factor 1 at +0+0,
+# the 640 x 480 title centred in it, black elsewhere.
+convert -size 1920x1080 xc:black "$game_dir/title.bmp" -geometry +640+300 -composite -depth 8 "$work/expected.png"
+start=$(date +%s%N)
+run_game "$work/game.log" --record "$work/game.rec" || fail "no window titled Vortrel"
+matched=""
+for _ in $(seq 100); do
+  shot title
+  [ "$(differ "$work/title.png" "$work/expected.png")" = 0 ] && matched=1 && break
+  sleep 0.1
+done
+[ -n "$matched" ] || fail "the title differs from title.bmp in $(differ "$work/title.png" "$work/expected.png") pixels"
+echo "  title matches title.bmp at +640+300 in 1920x1080 ($(( ($(date +%s%N) - start) / 1000000 )) ms from start)"
+
+# F2: a game, the ship at the centre (what is not a star in the middle 48 x
+# 48 is centred there).
+xdotool key F2
+sleep 1
+shot game
+ship=$(convert "$work/game.png" -crop 48x48+936+516 +repage -fill black -opaque white -format '%@' info:)
+IFS='x+' read -r sw sh sx sy <<<"$ship"
+[ "$sw" -ge 8 ] && [ "$sw" -le 40 ] && [ $((2 * sx + sw - 48)) -ge -3 ] && [ $((2 * sx + sw - 48)) -le 3 ] &&
+  [ $((2 * sy + sh - 48)) -ge -8 ] && [ $((2 * sy + sh - 48)) -le 8 ] || fail "no ship at the centre ($ship)"
+echo "  F2: a game, the ship centred ($ship in the middle 48x48)"
+
+# Held Left Ctrl fires: shots leave the ship upwards (the column above it
+# gains colours that are neither black nor a star's white).
+column() { convert "$work/$1.png" -crop 8x400+956+100 +repage -fill black -opaque white -format '%[fx:mean*w*h]' info:; }
+xdotool keydown Control_L
+sleep 0.4
+shot firing
+xdotool keyup Control_L
+before=$(column game) after=$(column firing)
+awk -v a="$after" -v b="$before" 'BEGIN { exit !(a > b + 3) }' || fail "no shots above the ship ($before -> $after)"
+# Held Left turns the ship: the middle is no longer the ship facing up.
+xdotool keydown Left
+sleep 0.5
+xdotool keyup Left
+sleep 0.2
+shot turned
+turned=$(compare -metric AE "$work/game.png[36x36+942+522]" "$work/turned.png[36x36+942+522]" null: 2>&1 || true)
+[ "$turned" -gt 40 ] || fail "the ship did not turn ($turned pixels changed)"
+echo "  held keys: shots above the ship ($before -> $after), the ship turned ($turned pixels)"
+
+# Alt+Enter: a window (smaller than the screen, the desktop black around
+# it), then full screen again.
+xdotool key alt+Return
+sleep 1
+geometry=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+[ "$geometry" != 1920x1080 ] || fail "Alt+Enter left the window full screen"
+xdotool key alt+Return
+sleep 1
+geometry_back=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+[ "$geometry_back" = 1920x1080 ] || fail "Alt+Enter again gave $geometry_back, not full screen"
+echo "  Alt+Enter: a $geometry window, then full screen"
+
+# Esc ends the game, Esc again the program: status 0, the recording holds
+# the held keys, the best scores are written.
+xdotool key Escape
+sleep 0.5
+xdotool key Escape
+wait_end
+[ "$status" = 0 ] || fail "exit status $status"
+fire=$(od -An -v -j 20 -t u4 -w4 "$work/game.rec" | awk '{ if (int($1 / 64) % 2) n++ } END { print n + 0 }')
+left=$(od -An -v -j 20 -t u4 -w4 "$work/game.rec" | awk '{ if (int($1 / 4) % 2) n++ } END { print n + 0 }')
+[ "$fire" -ge 5 ] && [ "$left" -ge 5 ] || fail "the recording holds $fire frames of fire, $left of Left"
+[ -f "$game_dir/hscores.dat" ] || fail "hscores.dat not written in the game's folder"
+echo "  Esc: status 0; recorded $fire frames firing, $left turning; hscores.dat written"
+
+# A best score survives a save and a restart: the game keeps what it read.
+printf '4321\r\n0\r\n0\r\n77\r\n' >"$game_dir/hscores.dat"
+run_game "$work/game2.log" || fail "no window at the restart"
+sleep 1
+xdotool key Escape
+wait_end
+[ "$status" = 0 ] || fail "exit status $status at the restart"
+printf '4321\r\n0\r\n0\r\n77\r\n' | cmp -s - "$game_dir/hscores.dat" || fail "best scores now $(od -c "$game_dir/hscores.dat")"
+ls "$game_dir" | grep -q '\.tmp$' && fail "a temporary file was left"
+echo "  best scores kept through a restart"
+
+# A damaged title.bmp: the fatal message on screen (green text at the top
+# left), on standard error, and exit status 1.
+cp "$game_dir/title.bmp" "$work/title.bmp"
+head -c 1000 "$work/title.bmp" >"$game_dir/title.bmp"
+run_game "$work/fatal.log" || fail "no window with a damaged title.bmp"
+green=0
+for _ in $(seq 40); do
+  shot fatal
+  green=$(convert "$work/fatal.png" -crop 600x20+0+0 +repage -fx 'g>0.5 && r<0.5 && b<0.5' -format '%[fx:mean*w*h]' info:)
+  awk -v g="$green" 'BEGIN { exit !(g > 50) }' && break
+  sleep 0.2
+done
+awk -v g="$green" 'BEGIN { exit !(g > 50) }' || fail "no green message at the top left ($green pixels)"
+wait_end
+cp "$work/title.bmp" "$game_dir/title.bmp"
+[ "$status" = 1 ] || fail "exit status $status with a damaged title.bmp"
+grep -q "Failure when loading title.bmp" "$work/fatal.log" || fail "no message on standard error"
+echo "  damaged title.bmp: the message on screen ($green green pixels) and status 1"
+
+if [ -n "$setup" ]; then
+  WORK=$work "$here/installer_test.sh" "$setup" "$roaming" || fail "installer"
+fi
+echo "wine test passed"
