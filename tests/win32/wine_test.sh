@@ -34,9 +34,10 @@ start_xvfb 1920x1080 "$work/xvfb.log" || fail "no X server: $(cat "$work/xvfb.lo
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "  making the Wine prefix (once)"
   wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -3 "$work/wineboot.log")"
+  wineserver -w  # until the prefix is written
 fi
 wineserver -p 60  # one server for every run below, so each starts at once
-roaming=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming 2>/dev/null | head -1)
+roaming=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming 2>/dev/null | head -1 || true)
 [ -n "$roaming" ] || fail "no AppData folder in the prefix"
 
 folder="$work/Vortrel ünïcödé 游戏"
@@ -88,15 +89,22 @@ IFS='x+' read -r sw sh sx sy <<<"$ship"
   [ $((2 * sy + sh - 48)) -ge -8 ] && [ $((2 * sy + sh - 48)) -le 8 ] || fail "no ship at the centre ($ship)"
 echo "  F2: a game, the ship centred ($ship in the middle 48x48)"
 
-# Held Left Ctrl fires: shots leave the ship upwards (the column above it
-# gains colours that are neither black nor a star's white).
-column() { convert "$work/$1.png" -crop 8x400+956+100 +repage -fill black -opaque white -format '%[fx:mean*w*h]' info:; }
+# Held Left Ctrl fires: shots leave the ship upwards. Shots are drawn in
+# palette entries 207..219 (the game's palette is that of its artwork): the
+# column above the ship gains pixels of those colours.
+offset=$(od -An -j 10 -N 4 -t u4 "$game_dir/corvane.bmp" | tr -d ' ')
+shot_colours=$(od -An -v -j $((offset - 1024 + 4 * 207)) -N $((4 * 13)) -t x1 "$game_dir/corvane.bmp" |
+  tr -s ' \n' ' ' | awk '{ for (i = 1; i + 2 <= NF; i += 4) printf "%s%s%s\n", toupper($(i + 2)), toupper($(i + 1)), toupper($i) }')
+shots_in() {
+  convert "$work/$1.png" -crop 12x420+954+80 +repage -depth 8 txt:- | awk 'NR > 1 { print substr($3, 2, 6) }' |
+    grep -cxF -f <(echo "$shot_colours") || true
+}
 xdotool keydown Control_L
-sleep 0.4
+sleep 0.6
 shot firing
 xdotool keyup Control_L
-before=$(column game) after=$(column firing)
-awk -v a="$after" -v b="$before" 'BEGIN { exit !(a > b + 3) }' || fail "no shots above the ship ($before -> $after)"
+before=$(shots_in game) after=$(shots_in firing)
+[ "$after" -ge $((before + 4)) ] || fail "no shots above the ship ($before -> $after shot-coloured pixels)"
 # Held Left turns the ship: the middle is no longer the ship facing up.
 xdotool keydown Left
 sleep 0.5
@@ -105,7 +113,7 @@ sleep 0.2
 shot turned
 turned=$(compare -metric AE "$work/game.png[36x36+942+522]" "$work/turned.png[36x36+942+522]" null: 2>&1 || true)
 [ "$turned" -gt 40 ] || fail "the ship did not turn ($turned pixels changed)"
-echo "  held keys: shots above the ship ($before -> $after), the ship turned ($turned pixels)"
+echo "  held keys: shots above the ship ($before -> $after shot-coloured pixels), the ship turned ($turned pixels)"
 
 # Alt+Enter: a window (smaller than the screen, the desktop black around
 # it), then full screen again.
