@@ -3,14 +3,17 @@
 // Alt+Enter gives a resizable window that fits the work area and the mode
 // (or keeps the size the player gave it), and back. The picture is laid out
 // by Layout_Picture (whole factors sharp, centred, black around it) and
-// drawn by GDI: StretchDIBits from an 8-bit top-down DIB whose colour table
-// is the palette, so the palette's conversion and the scaling are GDI's own
-// (one call a frame, no copy through a 32-bit buffer). The cursor is hidden
-// in full screen when the game asks; a window shows it.
+// drawn by GDI: the 8-bit picture goes through the palette (the shared
+// Present_Convert, as on the other hosts) into a 32-bit top-down DIB, which
+// StretchDIBits puts in the window. Measured under Wine at 1920 x 1080, this
+// costs a game 7-8 % of a core against 10-11 % for handing GDI the 8-bit DIB
+// with the palette as its colour table (GDI's own conversion is the slower),
+// at the same pace; both are exact at whole factors. The 32-bit picture is
+// kept for repainting. The cursor is hidden in full screen when the game
+// asks; a window shows it.
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "platform/host.h"
@@ -22,11 +25,6 @@ namespace {
 
 const wchar_t kClassName[] = L"VortrelWindow";
 
-struct Picture {
-  BITMAPINFOHEADER header;
-  RGBQUAD colours[256];
-};
-
 struct Window_State {
   HWND window;
   int full_screen;
@@ -35,11 +33,12 @@ struct Window_State {
   int own_width, own_height;  // the player's size as a window (client pixels); 0 x 0: fitted
   int sizing_by_us;           // a size we set is not the player's
   int minimized;
-  Picture picture;
-  std::vector<uint8_t> pixels;  // the last picture, rows DWORD-aligned
-  int picture_width, picture_height, picture_pitch;
+  BITMAPINFOHEADER header;      // of the last picture: 32 bits, top row first
+  std::vector<uint32_t> pixels;  // the last picture through its palette
+  int picture_width, picture_height;
+  uint32_t table[256];
 };
-Window_State w{nullptr, 1, 1, 1024, 768, 0, 0, 0, 0, {}, {}, 0, 0, 0};
+Window_State w{nullptr, 1, 1, 1024, 768, 0, 0, 0, 0, {}, {}, 0, 0, {}};
 
 RECT Monitor_Bounds(int work_area) {
   HMONITOR monitor = w.window ? MonitorFromWindow(w.window, MONITOR_DEFAULTTOPRIMARY)
@@ -132,7 +131,7 @@ void Draw(HDC dc) {
   SetStretchBltMode(dc, l.factor ? COLORONCOLOR : HALFTONE);
   if (!l.factor) SetBrushOrgEx(dc, 0, 0, nullptr);
   StretchDIBits(dc, l.x, l.y, l.width, l.height, 0, 0, w.picture_width, w.picture_height, w.pixels.data(),
-                reinterpret_cast<const BITMAPINFO*>(&w.picture), DIB_RGB_COLORS, SRCCOPY);
+                reinterpret_cast<const BITMAPINFO*>(&w.header), DIB_RGB_COLORS, SRCCOPY);
 }
 
 void Redraw() {
@@ -308,31 +307,23 @@ void Host_Set_Mode(int width, int height) {
   if (w.window && !w.full_screen && w.own_width <= 0) Place_Window();
 }
 
+// The buffer grows with the largest picture (a mode change); a present in a
+// game allocates nothing.
 void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const PALETTE_ENTRY* palette) {
   if (!w.window || width <= 0 || height <= 0) return;
-  const int dib_pitch = (width + 3) & ~3;
-  const size_t bytes = static_cast<size_t>(dib_pitch) * height;
-  if (w.pixels.size() < bytes) w.pixels.resize(bytes);
-  for (int y = 0; y < height; ++y)
-    std::memcpy(w.pixels.data() + static_cast<size_t>(y) * dib_pitch, pixels + static_cast<size_t>(y) * pitch, width);
-  BITMAPINFOHEADER& h = w.picture.header;
+  const size_t count = static_cast<size_t>(width) * height;
+  if (w.pixels.size() < count) w.pixels.resize(count);
+  Present_Build_Table(palette, w.table);
+  Present_Convert(pixels, width, height, pitch, w.table, w.pixels.data(), width * 4);
+  BITMAPINFOHEADER& h = w.header;
   h.biSize = sizeof h;
   h.biWidth = width;
   h.biHeight = -height;  // top row first
   h.biPlanes = 1;
-  h.biBitCount = 8;
+  h.biBitCount = 32;  // blue, green, red, and a byte GDI ignores
   h.biCompression = BI_RGB;
-  h.biClrUsed = 256;
-  // The table's words are RGBQUADs (blue, green, red, then a byte that must be 0).
-  uint32_t table[256];
-  Present_Build_Table(palette, table);
-  for (int i = 0; i < 256; ++i) {
-    const uint32_t c = table[i];
-    w.picture.colours[i] = RGBQUAD{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16), 0};
-  }
   w.picture_width = width;
   w.picture_height = height;
-  w.picture_pitch = dib_pitch;
   Redraw();
 }
 
