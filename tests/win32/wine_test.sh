@@ -138,7 +138,8 @@ fire=$(od -An -v -j 20 -t u4 -w4 "$work/game.rec" | awk '{ if (int($1 / 64) % 2)
 left=$(od -An -v -j 20 -t u4 -w4 "$work/game.rec" | awk '{ if (int($1 / 4) % 2) n++ } END { print n + 0 }')
 [ "$fire" -ge 5 ] && [ "$left" -ge 5 ] || fail "the recording holds $fire frames of fire, $left of Left"
 [ -f "$game_dir/hscores.dat" ] || fail "hscores.dat not written in the game's folder"
-echo "  Esc: status 0; recorded $fire frames firing, $left turning; hscores.dat written"
+grep -q '^display = ' "$roaming/Vortrel/settings" || fail "no settings in AppData\\Roaming\\Vortrel"
+echo "  Esc: status 0; recorded $fire frames firing, $left turning; hscores.dat and the settings written"
 
 # A best score survives a save and a restart: the game keeps what it read.
 printf '4321\r\n0\r\n0\r\n77\r\n' >"$game_dir/hscores.dat"
@@ -151,24 +152,52 @@ printf '4321\r\n0\r\n0\r\n77\r\n' | cmp -s - "$game_dir/hscores.dat" || fail "be
 ls "$game_dir" | grep -q '\.tmp$' && fail "a temporary file was left"
 echo "  best scores kept through a restart"
 
-# A damaged title.bmp: the fatal message on screen (green text at the top
-# left), on standard error, and exit status 1.
+# The session ends (log off, shut down: Wine's end of session sends the
+# window WM_QUERYENDSESSION and WM_ENDSESSION): the best scores are saved as
+# Esc saves them, though the game never got to its own end.
+rm -f "$game_dir/hscores.dat"
+run_game "$work/session.log" || fail "no window for the session's end"
+sleep 1
+[ -f "$game_dir/hscores.dat" ] && fail "hscores.dat written before the session ended"
+wineboot -e >/dev/null 2>&1 || true
+for _ in $(seq 50); do [ -f "$game_dir/hscores.dat" ] && break; sleep 0.1; done
+[ -f "$game_dir/hscores.dat" ] || fail "the session ended without saving the best scores"
+kill "$game" 2>/dev/null || true
+wait "$game" 2>/dev/null || true
+echo "  the session's end saved the best scores"
+
+# Damaged data: the fatal message on screen (green text at the top left), on
+# standard error, and exit status 1, for each way title.bmp can be wrong here
+# (a folder stands in for the FIFO, socket and device of Linux, which a
+# Windows program cannot meet in a data folder).
 cp "$game_dir/title.bmp" "$work/title.bmp"
-head -c 1000 "$work/title.bmp" >"$game_dir/title.bmp"
-run_game "$work/fatal.log" || fail "no window with a damaged title.bmp"
-green=0
-for _ in $(seq 40); do
-  shot fatal
-  green=$(convert "$work/fatal.png" -crop 600x20+0+0 +repage -fx 'g>0.5 && r<0.5 && b<0.5' -format '%[fx:mean*w*h]' info:)
-  awk -v g="$green" 'BEGIN { exit !(g > 50) }' && break
-  sleep 0.2
+damage() {
+  rm -rf "$game_dir/title.bmp"
+  case $1 in
+    truncated) head -c 1000 "$work/title.bmp" >"$game_dir/title.bmp" ;;
+    empty) : >"$game_dir/title.bmp" ;;
+    missing) ;;
+    folder) mkdir "$game_dir/title.bmp" ;;
+  esac
+}
+for case in truncated empty missing folder; do
+  damage "$case"
+  run_game "$work/fatal.log" || fail "no window with a $case title.bmp"
+  green=0
+  for _ in $(seq 40); do
+    shot fatal
+    green=$(convert "$work/fatal.png" -crop 600x20+0+0 +repage -fx 'g>0.5 && r<0.5 && b<0.5' -format '%[fx:mean*w*h]' info:)
+    awk -v g="$green" 'BEGIN { exit !(g > 50) }' && break
+    sleep 0.2
+  done
+  awk -v g="$green" 'BEGIN { exit !(g > 50) }' || fail "$case title.bmp: no green message at the top left ($green pixels)"
+  wait_end
+  [ "$status" = 1 ] || fail "exit status $status with a $case title.bmp"
+  grep -q "Failure when loading title.bmp" "$work/fatal.log" || fail "$case title.bmp: no message on standard error"
+  echo "  $case title.bmp: the message on screen ($green green pixels) and status 1"
 done
-awk -v g="$green" 'BEGIN { exit !(g > 50) }' || fail "no green message at the top left ($green pixels)"
-wait_end
+rm -rf "$game_dir/title.bmp"
 cp "$work/title.bmp" "$game_dir/title.bmp"
-[ "$status" = 1 ] || fail "exit status $status with a damaged title.bmp"
-grep -q "Failure when loading title.bmp" "$work/fatal.log" || fail "no message on standard error"
-echo "  damaged title.bmp: the message on screen ($green green pixels) and status 1"
 
 if [ -n "$setup" ]; then
   WORK=$work "$here/installer_test.sh" "$setup" "$roaming" || fail "installer"
