@@ -58,24 +58,40 @@ HANDLE Timer() {
   return timer;
 }
 
-// Sleeps until the counter reads `target` or a little before it (never
-// more than a millisecond before).
+// How late the timer wakes (in counter counts), learnt as it runs: a
+// timer's wait is aimed that much early, up to 0.8 ms, and the counter
+// watched for what is left, so a frame neither ends late (Wine's timers wake
+// 0.3-0.5 ms after their time; Windows' high-resolution one less) nor spins
+// for long.
+uint64_t wake_lateness;
+
+// Sleeps until the counter reads `target` (or, without a high-resolution
+// timer, up to a millisecond before it).
 void Sleep_To_Counter(uint64_t target) {
+  const uint64_t frequency = Clock().frequency;
   const uint64_t now = Counter();
   if (target <= now) return;
-  const uint64_t frequency = Clock().frequency;
-  const uint64_t hundred_ns = (target - now) * 10000000 / frequency;
   HANDLE timer = Timer();
   if (timer) {
-    LARGE_INTEGER due;
-    due.QuadPart = -static_cast<LONGLONG>(hundred_ns);  // relative
-    if (SetWaitableTimerEx(timer, &due, 0, nullptr, nullptr, nullptr, 0)) {
-      WaitForSingleObject(timer, INFINITE);
-      return;
+    const uint64_t most_early = frequency * 8 / 10000;
+    const uint64_t early = wake_lateness < most_early ? wake_lateness : most_early;
+    if (target - now > early) {
+      LARGE_INTEGER due;
+      due.QuadPart = -static_cast<LONGLONG>((target - now - early) * 10000000 / frequency);  // relative
+      if (SetWaitableTimerEx(timer, &due, 0, nullptr, nullptr, nullptr, 0)) {
+        WaitForSingleObject(timer, INFINITE);
+        const uint64_t woke = Counter();
+        const uint64_t aimed = target - early;
+        const uint64_t late = woke > aimed ? woke - aimed : 0;
+        wake_lateness = (wake_lateness * 7 + late) / 8;
+      }
     }
+    while (Counter() < target) {
+    }
+    return;
   }
   // Sleep(n) with a 1 ms timer wakes between n and n + 1 ms: one short.
-  const DWORD ms = static_cast<DWORD>(hundred_ns / 10000);
+  const DWORD ms = static_cast<DWORD>((target - now) * 1000 / frequency);
   Sleep(ms > 1 ? ms - 1 : 0);
 }
 
@@ -110,9 +126,9 @@ void Host_Sleep_Ms(uint32_t ms) {
     Sleep(0);
     return;
   }
-  const uint64_t counter = Counter();
-  Sleep_To_Counter(counter + static_cast<uint64_t>(ms) * Clock().frequency / 1000);
-  while (Counter() < counter + static_cast<uint64_t>(ms) * Clock().frequency / 1000) Sleep(0);
+  const uint64_t end = Counter() + static_cast<uint64_t>(ms) * Clock().frequency / 1000;
+  Sleep_To_Counter(end);
+  while (Counter() < end) Sleep(0);
 }
 
 void Host_Sleep_Until_Tick(uint32_t tick) {

@@ -140,6 +140,11 @@ void Redraw() {
   if (!dc) return;
   Draw(dc);
   ReleaseDC(w.window, dc);
+  // Wine puts what a window drew on the screen when its program next looks
+  // at its messages: looking now shows the picture at once rather than at
+  // the next frame's pump. Nothing is taken from the queue.
+  MSG message;
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
 }
 
 void Toggle_Full_Screen() {
