@@ -202,4 +202,24 @@ cp "$work/title.bmp" "$game_dir/title.bmp"
 if [ -n "$setup" ]; then
   WORK=$work "$here/installer_test.sh" "$setup" "$roaming" || fail "installer"
 fi
+
+# A larger desktop: 2560 x 1440 offers a 1280 x 720 mode, shown at twice
+# its size, the title centred in it (+320+120 in the mode).
+timeout 10 wineserver -k 2>/dev/null || true
+kill "$xserver" 2>/dev/null || true
+start_xvfb 2560x1440 "$work/xvfb2.log" || fail "no 2560x1440 X server"
+wineserver -p 60
+convert -size 1280x720 xc:black "$game_dir/title.bmp" -geometry +320+120 -composite -sample 200% -depth 8 \
+  "$work/expected2.png"
+run_game "$work/game3.log" || fail "no window on the 2560x1440 desktop"
+matched=""
+for _ in $(seq 100); do
+  shot title2
+  [ "$(differ "$work/title2.png" "$work/expected2.png")" = 0 ] && matched=1 && break
+  sleep 0.1
+done
+[ -n "$matched" ] || fail "at 2560x1440 the title differs in $(differ "$work/title2.png" "$work/expected2.png") pixels"
+xdotool key Escape
+wait_end
+echo "  2560x1440: the 1280x720 title at twice its size, centred"
 echo "wine test passed"
