@@ -54,7 +54,8 @@ int Win_Open(const char* path, int flags, ...) {
     return -1;
   }
   // Bytes as written: never a newline turned into CR LF.
-  return _wopen(wide, flags | _O_BINARY, mode & (_S_IREAD | _S_IWRITE) ? mode & (_S_IREAD | _S_IWRITE) : _S_IREAD | _S_IWRITE);
+  return _wopen(wide, flags | _O_BINARY,
+                mode & (_S_IREAD | _S_IWRITE) ? mode & (_S_IREAD | _S_IWRITE) : _S_IREAD | _S_IWRITE);
 }
 
 int Win_Stat(const char* path, struct stat* info) {

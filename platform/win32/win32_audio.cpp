@@ -3,9 +3,10 @@
 // fills it from the software mixer (16-bit stereo, converted to the device's
 // own format: float or 16-bit samples, any number of channels). No device,
 // or one that will not start, is a silent game.
+#include <windows.h>
+// Headers of the Windows API that need windows.h first.
 #include <audioclient.h>
 #include <mmdeviceapi.h>
-#include <windows.h>
 
 #include <cstring>
 #include <vector>
@@ -46,13 +47,14 @@ struct Device {
 
 int Open(Device* d) {
   IMMDeviceEnumerator* enumerator = nullptr;
-  if (FAILED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, __uuidof(IMMDeviceEnumerator),
-                              reinterpret_cast<void**>(&enumerator))))
+  if (FAILED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL,
+                              __uuidof(IMMDeviceEnumerator), reinterpret_cast<void**>(&enumerator))))
     return 0;
   HRESULT hr = enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &d->device);
   Release(enumerator);
   if (FAILED(hr)) return 0;
-  if (FAILED(d->device->Activate(__uuidof(IAudioClient), CLSCTX_ALL, nullptr, reinterpret_cast<void**>(&d->client))))
+  if (FAILED(d->device->Activate(__uuidof(IAudioClient), CLSCTX_ALL, nullptr,
+                                 reinterpret_cast<void**>(&d->client))))
     return 0;
   if (FAILED(d->client->GetMixFormat(&d->format))) return 0;
   const WAVEFORMATEX* f = d->format;
@@ -69,13 +71,14 @@ int Open(Device* d) {
   }
   if ((!is_float && !is_16) || f->nChannels < 1 || f->nSamplesPerSec == 0) return 0;
   d->is_float = is_float;
-  if (FAILED(d->client->Initialize(AUDCLNT_SHAREMODE_SHARED, AUDCLNT_STREAMFLAGS_EVENTCALLBACK, kBufferTime, 0,
-                                   d->format, nullptr)))
+  if (FAILED(d->client->Initialize(AUDCLNT_SHAREMODE_SHARED, AUDCLNT_STREAMFLAGS_EVENTCALLBACK, kBufferTime,
+                                   0, d->format, nullptr)))
     return 0;
   d->wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (!d->wake || FAILED(d->client->SetEventHandle(d->wake)) || FAILED(d->client->GetBufferSize(&d->frames)))
     return 0;
-  if (FAILED(d->client->GetService(__uuidof(IAudioRenderClient), reinterpret_cast<void**>(&d->render)))) return 0;
+  if (FAILED(d->client->GetService(__uuidof(IAudioRenderClient), reinterpret_cast<void**>(&d->render))))
+    return 0;
   return 1;
 }
 
@@ -119,7 +122,8 @@ DWORD WINAPI Audio_Thread(void*) {
     mix.resize(d.frames * 2u);
     BYTE* data = nullptr;
     // The buffer starts silent, then playing pulls the mixer.
-    if (SUCCEEDED(d.render->GetBuffer(d.frames, &data))) d.render->ReleaseBuffer(d.frames, AUDCLNT_BUFFERFLAGS_SILENT);
+    if (SUCCEEDED(d.render->GetBuffer(d.frames, &data)))
+      d.render->ReleaseBuffer(d.frames, AUDCLNT_BUFFERFLAGS_SILENT);
     if (FAILED(d.client->Start())) audio.rate = 0;
   }
   const int running = opened && audio.rate > 0;

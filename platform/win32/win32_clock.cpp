@@ -5,6 +5,7 @@
 // millisecond); elsewhere the system timer is set to 1 ms (timeBeginPeriod)
 // and Sleep wakes a millisecond short, the counter watched for the rest.
 #include <windows.h>
+// Headers of the Windows API that need windows.h first.
 #include <mmsystem.h>
 
 #include "platform/host.h"
@@ -51,7 +52,8 @@ uint64_t Counter_At_Tick(uint64_t ticks) {
 // Windows 10 1803), and then the 1 ms system timer is asked for instead.
 HANDLE Timer() {
   static HANDLE timer = [] {
-    HANDLE t = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+    HANDLE t =
+        CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
     if (!t) timeBeginPeriod(1);
     return t;
   }();

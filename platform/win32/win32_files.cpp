@@ -4,9 +4,10 @@
 // a byte is read, and opening never waits), and atomic saves: a new file of a
 // unique name beside the old, flushed, then swapped in with ReplaceFileW (or
 // moved into place with write-through when there is no old file).
+#include <windows.h>
+// Headers of the Windows API that need windows.h first.
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -55,8 +56,8 @@ int File_Open_Regular(const char* path, FILE** stream) {
   // Shared for reading and writing: another program holding the file open
   // does not keep the game from reading it. A pipe with no writer opens at
   // once on Windows too; its type is checked before any read.
-  HANDLE file = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     Win_Set_Errno(error);

@@ -6,6 +6,7 @@
 // this Windows has; a pad plugged in later is taken up, one pulled out is
 // let go, and rumble runs for the time asked.
 #include <windows.h>
+// Headers of the Windows API that need windows.h first.
 #include <xinput.h>
 
 #include <cstdio>
@@ -23,8 +24,8 @@ struct Pads {
   int loaded;
   Get_State_Fn get_state;
   Set_State_Fn set_state;
-  int slot;                 // the pad in use, -1 for none
-  uint32_t next_look;       // when empty slots are asked again (asking them is slow)
+  int slot;            // the pad in use, -1 for none
+  uint32_t next_look;  // when empty slots are asked again (asking them is slow)
   int rumbling;
   uint32_t rumble_end;
 };
@@ -37,8 +38,10 @@ void Load_XInput() {
   for (const wchar_t* name : names) {
     HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (!module) continue;
-    pads.get_state = reinterpret_cast<Get_State_Fn>(reinterpret_cast<void*>(GetProcAddress(module, "XInputGetState")));
-    pads.set_state = reinterpret_cast<Set_State_Fn>(reinterpret_cast<void*>(GetProcAddress(module, "XInputSetState")));
+    pads.get_state =
+        reinterpret_cast<Get_State_Fn>(reinterpret_cast<void*>(GetProcAddress(module, "XInputGetState")));
+    pads.set_state =
+        reinterpret_cast<Set_State_Fn>(reinterpret_cast<void*>(GetProcAddress(module, "XInputSetState")));
     if (pads.get_state) return;
     FreeLibrary(module);
   }
@@ -107,7 +110,8 @@ int Host_Joystick_Count() {
 
 void Host_Joystick_Name(int index, char* name, int capacity) {
   if (!name || capacity <= 0) return;
-  std::snprintf(name, static_cast<size_t>(capacity), "%s", index == 0 && pads.slot >= 0 ? "XInput gamepad" : "");
+  std::snprintf(name, static_cast<size_t>(capacity), "%s",
+                index == 0 && pads.slot >= 0 ? "XInput gamepad" : "");
 }
 
 int Host_Joystick_Read(int index, HOST_JOYSTICK_STATE* state) {

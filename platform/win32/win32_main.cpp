@@ -6,8 +6,9 @@
 // writes) the best scores in %LOCALAPPDATA%\Vortrel and the data beside the
 // program. The portable zip keeps its scores in the working folder, as on
 // Linux.
-#include <shlobj.h>
 #include <windows.h>
+// Headers of the Windows API that need windows.h first.
+#include <shlobj.h>
 
 #include <cstdio>
 #include <cstring>
@@ -79,8 +80,9 @@ int wmain(int argc, wchar_t** wargv) {
     args.emplace_back(narrow.data());
   }
   const std::wstring program_folder = Program_Folder();
-  const bool installed = !program_folder.empty() &&
-                         GetFileAttributesW((program_folder + L"\\installed").c_str()) != INVALID_FILE_ATTRIBUTES;
+  const bool installed =
+      !program_folder.empty() &&
+      GetFileAttributesW((program_folder + L"\\installed").c_str()) != INVALID_FILE_ATTRIBUTES;
   if (installed) {
     std::vector<char> narrow(program_folder.size() * 4 + 1);
     Win_Narrow(program_folder.c_str(), narrow.data(), narrow.size());

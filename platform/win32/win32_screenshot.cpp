@@ -1,11 +1,12 @@
 // Screenshots on Windows: the picture on screen as a PNG written by the
 // Windows Imaging Component into the player's Pictures folder (a new file
 // each time, never one replaced).
+#include <windows.h>
+// Headers of the Windows API that need windows.h first.
 #include <objbase.h>
 #include <shlobj.h>
 #include <shlwapi.h>
 #include <wincodec.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <cstring>
@@ -59,9 +60,11 @@ int Write_Wide(const wchar_t* path) {
         row[3 * x + 1] = c[1];
         row[3 * x + 2] = c[0];
       }
-      ok = SUCCEEDED(frame->WritePixels(1, static_cast<UINT>(row.size()), static_cast<UINT>(row.size()), row.data()));
+      ok = SUCCEEDED(
+          frame->WritePixels(1, static_cast<UINT>(row.size()), static_cast<UINT>(row.size()), row.data()));
     }
-    ok = ok && SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit()) && SUCCEEDED(stream->Commit(STGC_DEFAULT));
+    ok = ok && SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit()) &&
+         SUCCEEDED(stream->Commit(STGC_DEFAULT));
     Release(frame);
     Release(encoder);
     Release(stream);
@@ -91,7 +94,8 @@ int Screenshot_Write_PNG(const char* path) {
 }
 
 // Only the Linux desktop keeps a user-dirs file; Windows knows its folders.
-int Screenshot_Parse_User_Dirs(const char* text, size_t length, const char* home, char* out, size_t capacity) {
+int Screenshot_Parse_User_Dirs(const char* text, size_t length, const char* home, char* out,
+                               size_t capacity) {
   if (out && capacity) out[0] = 0;
   return 0;
 }
@@ -116,8 +120,8 @@ int Screenshot_Save(char* path, size_t capacity) {
   SYSTEMTIME t;
   GetLocalTime(&t);
   char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u-%02u%02u%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
-                t.wSecond);
+  std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u-%02u%02u%02u", t.wYear, t.wMonth, t.wDay, t.wHour,
+                t.wMinute, t.wSecond);
   for (int n = 1; n < 100; ++n) {
     char name[WIN_PATH_CAPACITY + 64];
     if (n > 1)

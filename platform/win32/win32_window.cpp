@@ -33,7 +33,7 @@ struct Window_State {
   int own_width, own_height;  // the player's size as a window (client pixels); 0 x 0: fitted
   int sizing_by_us;           // a size we set is not the player's
   int minimized;
-  BITMAPINFOHEADER header;      // of the last picture: 32 bits, top row first
+  BITMAPINFOHEADER header;       // of the last picture: 32 bits, top row first
   std::vector<uint32_t> pixels;  // the last picture through its palette
   int picture_width, picture_height;
   uint32_t table[256];
@@ -234,7 +234,8 @@ LRESULT CALLBACK Window_Proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
       return 0;  // no beep for Alt+letter
     case WM_SYSCOMMAND:
       if ((wparam & 0xFFF0) == SC_KEYMENU) return 0;
-      if (((wparam & 0xFFF0) == SC_SCREENSAVE || (wparam & 0xFFF0) == SC_MONITORPOWER) && w.full_screen) return 0;
+      if (((wparam & 0xFFF0) == SC_SCREENSAVE || (wparam & 0xFFF0) == SC_MONITORPOWER) && w.full_screen)
+        return 0;
       break;
     case WM_QUERYENDSESSION:
       return TRUE;
@@ -262,8 +263,9 @@ int Host_Open_Window(const char* title) {
   wc.lpfnWndProc = Window_Proc;
   wc.hInstance = instance;
   wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-  wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+  wc.hIconSm =
+      static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                    GetSystemMetrics(SM_CYSMICON), 0));
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.lpszClassName = kClassName;
   if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
@@ -274,8 +276,8 @@ int Host_Open_Window(const char* title) {
   if (!MultiByteToWideChar(CP_UTF8, 0, title ? title : "", -1, wide_title, 256)) wide_title[0] = 0;
   const RECT r = Window_Place();
   w.sizing_by_us = 1;
-  w.window = CreateWindowExW(0, kClassName, wide_title, Style_For(w.full_screen), r.left, r.top, r.right - r.left,
-                             r.bottom - r.top, nullptr, nullptr, instance, nullptr);
+  w.window = CreateWindowExW(0, kClassName, wide_title, Style_For(w.full_screen), r.left, r.top,
+                             r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, nullptr);
   w.sizing_by_us = 0;
   if (!w.window) {
     std::fprintf(stderr, "Vortrel: cannot open the window (error %lu)\n", GetLastError());
