@@ -19,6 +19,7 @@ cleanup() {
   [ -z "${game:-}" ] || kill "$game" 2>/dev/null || true
   timeout 10 wineserver -k 2>/dev/null || true
   [ -z "${xserver:-}" ] || kill "$xserver" 2>/dev/null || true
+  [ -z "${pulse:-}" ] || kill "$pulse" 2>/dev/null || true
   [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -39,6 +40,18 @@ fi
 wineserver -p 60  # one server for every run below, so each starts at once
 roaming=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming 2>/dev/null | head -1 || true)
 [ -n "$roaming" ] || fail "no AppData folder in the prefix"
+
+# A sound server of the test's own whose only output records into nothing:
+# the first run plays through it (Wine's WASAPI on it), the others find no
+# sound device and play silent.
+mkdir -p "$work/pulse"
+XDG_RUNTIME_DIR=$work/pulse HOME=$work/pulse pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+  -L "module-native-protocol-unix socket=$work/pulse/socket auth-anonymous=1" -L "module-null-sink sink_name=out" \
+  >"$work/pulse.log" 2>&1 &
+pulse=$!
+sound_server=unix:$work/pulse/socket
+for _ in $(seq 50); do PULSE_SERVER=$sound_server pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+PULSE_SERVER=$sound_server pactl info >/dev/null 2>&1 || fail "no sound server: $(tail -3 "$work/pulse.log")"
 
 folder="$work/Vortrel ünïcödé 游戏"
 mkdir -p "$folder"
@@ -68,7 +81,7 @@ differ() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 # the 640 x 480 title centred in it, black elsewhere.
 convert -size 1920x1080 xc:black "$game_dir/title.bmp" -geometry +640+300 -composite -depth 8 "$work/expected.png"
 start=$(date +%s%N)
-run_game "$work/game.log" --record "$work/game.rec" || fail "no window titled Vortrel"
+PULSE_SERVER=$sound_server run_game "$work/game.log" --record "$work/game.rec" || fail "no window titled Vortrel"
 matched=""
 for _ in $(seq 100); do
   shot title
@@ -99,10 +112,14 @@ shots_in() {
   convert "$work/$1.png" -crop 12x420+954+80 +repage -depth 8 txt:- | awk 'NR > 1 { print substr($3, 2, 6) }' |
     grep -cxF -f <(echo "$shot_colours") || true
 }
+PULSE_SERVER=$sound_server parec -d out.monitor --format=s16le --channels=2 --rate=44100 >"$work/sound.raw" &
+recorder=$!
 xdotool keydown Control_L
 sleep 0.6
 shot firing
 xdotool keyup Control_L
+sleep 0.3
+kill "$recorder"
 before=$(shots_in game) after=$(shots_in firing)
 [ "$after" -ge $((before + 4)) ] || fail "no shots above the ship ($before -> $after shot-coloured pixels)"
 # Held Left turns the ship: the middle is no longer the ship facing up.
@@ -113,7 +130,10 @@ sleep 0.2
 shot turned
 turned=$(compare -metric AE "$work/game.png[36x36+942+522]" "$work/turned.png[36x36+942+522]" null: 2>&1 || true)
 [ "$turned" -gt 40 ] || fail "the ship did not turn ($turned pixels changed)"
-echo "  held keys: shots above the ship ($before -> $after shot-coloured pixels), the ship turned ($turned pixels)"
+# The shots were heard: what the sound device played holds samples away from silence.
+loud=$(od -An -v -t d2 -w2 "$work/sound.raw" | awk '{ if ($1 > 2000 || $1 < -2000) n++ } END { print n + 0 }')
+[ "$loud" -gt 100 ] || fail "no sound from the shots ($loud loud samples)"
+echo "  held keys: shots above the ship ($before -> $after shot-coloured pixels, $loud loud samples), the ship turned ($turned pixels)"
 
 # Alt+Enter: a window (smaller than the screen, the desktop black around
 # it), then full screen again.
