@@ -169,6 +169,9 @@ LRESULT CALLBACK Window_Proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
       // the player is elsewhere and the desktop is not covered.
       if (LOWORD(wparam) == WA_INACTIVE && w.full_screen && !HIWORD(wparam) && IsWindowVisible(window))
         ShowWindow(window, SW_MINIMIZE);
+      // Made active again while minimised (a click where no window manager
+      // shows it minimised): it is restored.
+      if (LOWORD(wparam) != WA_INACTIVE && IsIconic(window)) ShowWindow(window, SW_RESTORE);
       break;
     case WM_SIZE:
       if (wparam == SIZE_MINIMIZED) {

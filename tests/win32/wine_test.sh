@@ -147,6 +147,31 @@ geometry_back=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h 
 [ "$geometry_back" = 1920x1080 ] || fail "Alt+Enter again gave $geometry_back, not full screen"
 echo "  Alt+Enter: a $geometry window, then full screen"
 
+# Another program taking the keyboard pauses the game (the field stands
+# still); back in front the game waits for P, then plays on.
+# The right of the screen, beside the other program's window (whose caret blinks).
+moving() {
+  shot "$1-a"
+  sleep 0.3
+  shot "$1-b"
+  [ "$(differ "$work/$1-a.png[700x1080+1220+0]" "$work/$1-b.png[700x1080+1220+0]")" != 0 ]
+}
+moving before-other || fail "the game stands still before another program comes up"
+wine notepad >/dev/null 2>&1 &
+other=$!
+for _ in $(seq 50); do xdotool search --name 'Notepad' >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 0.5
+moving with-other && fail "the game plays on behind another program"
+xdotool key alt+F4  # the other program closes; the game is in front again
+for _ in $(seq 50); do xdotool search --name 'Notepad' >/dev/null 2>&1 || break; sleep 0.1; done
+wait "$other" 2>/dev/null || true
+sleep 0.5
+moving back && fail "the game played on before P"
+xdotool key p
+sleep 0.3
+moving resumed || fail "P did not resume the game"
+echo "  another program in front pauses the game; P plays on"
+
 # Esc ends the game, Esc again the program: status 0, the recording holds
 # the held keys, the best scores are written.
 xdotool key Escape
