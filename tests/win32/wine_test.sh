@@ -30,6 +30,10 @@ fail() {
 }
 
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine links the prefix's Pictures, Documents... to the home folder: one
+# under the build folder, never the real one.
+export HOME=$build/wine-home
+mkdir -p "$HOME"
 source "$here/../sdl/xvfb_server.sh"
 start_xvfb 1920x1080 "$work/xvfb.log" || fail "no X server: $(cat "$work/xvfb.log")"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -38,8 +42,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver -w  # until the prefix is written
 fi
 wineserver -p 60  # one server for every run below, so each starts at once
-roaming=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming 2>/dev/null | head -1 || true)
-[ -n "$roaming" ] || fail "no AppData folder in the prefix"
+roaming=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming
+[ -d "$roaming" ] || fail "no AppData folder in the prefix"
 
 # A sound server of the test's own whose only output records into nothing:
 # the first run plays through it (Wine's WASAPI on it), the others find no
@@ -90,6 +94,21 @@ for _ in $(seq 100); do
 done
 [ -n "$matched" ] || fail "the title differs from title.bmp in $(differ "$work/title.png" "$work/expected.png") pixels"
 echo "  title matches title.bmp at +640+300 in 1920x1080 ($(( ($(date +%s%N) - start) / 1000000 )) ms from start)"
+
+# F12: the picture on screen as a PNG in the Pictures folder.
+pictures=$(readlink -f "$WINEPREFIX/drive_c/users/$(id -un)/Pictures")
+rm -f "$pictures"/vortrel-*.png
+xdotool key F12
+png=""
+for _ in $(seq 50); do
+  png=$(ls "$pictures"/vortrel-*.png 2>/dev/null | head -1 || true)
+  [ -n "$png" ] && break
+  sleep 0.1
+done
+[ -n "$png" ] || fail "F12 wrote no PNG into $pictures"
+sleep 0.3
+[ "$(differ "$png" "$work/expected.png")" = 0 ] || fail "the screenshot differs from the title in $(differ "$png" "$work/expected.png") pixels"
+echo "  F12: $(basename "$png") in the Pictures folder, the title pixel for pixel"
 
 # F2: a game, the ship at the centre (what is not a star in the middle 48 x
 # 48 is centred there).
