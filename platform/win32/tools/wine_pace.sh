@@ -20,6 +20,8 @@ cleanup() {
 trap cleanup EXIT
 c++ -O2 -std=c++17 -o "$work/damage_times" "$here/damage_times.cpp" -lX11 -lXdamage
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export HOME=$build/wine-home  # as the Wine test has it: never the real home folder
+mkdir -p "$HOME"
 source "$here/../../../tests/sdl/xvfb_server.sh"
 start_xvfb 1920x1080 "$work/xvfb.log"
 [ -f "$WINEPREFIX/system.reg" ] || { wineboot -i >/dev/null 2>&1; wineserver -w; }
