@@ -53,9 +53,10 @@ int Win_Open(const char* path, int flags, ...) {
     errno = EISDIR;
     return -1;
   }
-  // Bytes as written: never a newline turned into CR LF.
-  return _wopen(wide, flags | _O_BINARY,
-                mode & (_S_IREAD | _S_IWRITE) ? mode & (_S_IREAD | _S_IWRITE) : _S_IREAD | _S_IWRITE);
+  // Bytes as written: never a newline turned into CR LF. Windows keeps only
+  // whether a file may be written.
+  const int permission = _S_IREAD | ((mode & 0222) ? _S_IWRITE : 0);
+  return _wopen(wide, flags | _O_BINARY, permission);
 }
 
 int Win_Stat(const char* path, struct stat* info) {
