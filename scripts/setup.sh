@@ -12,7 +12,7 @@ packages=(
   clang libclang-rt-14-dev                                 # the fuzz targets (libFuzzer and its sanitizers)
   emscripten node-acorn chromium                           # the web build and its test in headless Chromium
   openbox twm                                              # the display test under a modern and an old window manager
-  g++-mingw-w64-x86-64 wine64 nsis pulseaudio              # the Windows build, its installer and its test under Wine (with sound)
+  g++-mingw-w64-x86-64 wine64 nsis pulseaudio libxdamage-dev  # the Windows build, its installer, its test under Wine (with sound), its pace bench
 )
 # The web test installs its browser driver with npm; Debian's nodejs comes
 # without it (other builds of node bring their own).
