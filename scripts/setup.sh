@@ -22,6 +22,7 @@ test=(
   clang libclang-rt-14-dev                                 # the fuzz targets (libFuzzer and its sanitizers)
   emscripten node-acorn chromium                           # the web build and its test in headless Chromium
   openbox twm                                              # the display test under a modern and an old window manager
+  g++-mingw-w64-x86-64 wine64 nsis pulseaudio libxdamage-dev  # the Windows build, its installer, its test under Wine (with sound), its pace bench
 )
 case $group in
   play) packages=("${play[@]}") ;;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the web build played in headless
-# Chromium, the ordinary build, then the whole suite again under
+# Chromium, the Windows build under Wine, the ordinary build, then the whole suite again under
 # AddressSanitizer and UndefinedBehaviourSanitizer, then every fuzz target for
 # a few seconds on its corpus, then the install check and the Debian package's
 # check (install/check_package.sh: built, linted, installed with apt-get,
@@ -16,6 +16,8 @@ cmake --build "$root/build-asan" -j"$jobs"
 status=0
 echo "== the web build in headless Chromium =="
 "$root/scripts/web_test.sh" || status=1
+echo "== the Windows build under Wine =="
+{ "$root/scripts/windows.sh" >/dev/null && "$root/tests/win32/wine_test.sh" "$root/build-win"; } || status=1
 echo "== tests =="
 (cd "$root/build-test" && ctest -j"$jobs" --output-on-failure) || status=1
 echo "== tests under AddressSanitizer and UndefinedBehaviourSanitizer =="

@@ -1,0 +1,49 @@
+#include "platform/win32/win32_bridge.h"
+
+#include <cstdio>
+
+#include "game/game.h"
+#include "game/options.h"
+#include "game/settings.h"
+#include "platform/platform_internal.h"
+#include "platform/sound.h"
+
+void Win_Mix(int16_t* out, int frames, int rate) {
+  Sound_Mix(out, frames, rate);
+}
+
+int Win_Shown_Picture(const uint8_t** pixels, int* width, int* height, int* pitch, uint8_t rgb[768]) {
+  const SURFACE* s = Display_Visible_Surface();
+  if (!s || !s->pixels || s->width <= 0 || s->height <= 0) return 0;
+  const PALETTE_ENTRY* palette = Display_Shown_Palette();
+  for (int i = 0; i < 256; ++i) {
+    rgb[3 * i] = palette[i].peRed;
+    rgb[3 * i + 1] = palette[i].peGreen;
+    rgb[3 * i + 2] = palette[i].peBlue;
+  }
+  *pixels = s->pixels;
+  *width = s->width;
+  *height = s->height;
+  *pitch = s->pitch;
+  return 1;
+}
+
+void Win_Save_Scores() {
+  Save_Highscores_To_File(Scores_File());
+}
+
+void Platform_Catch_End_Signals() {
+  Win_Catch_End_Signals();
+}
+
+int Platform_End_Signal_Pending() {
+  return Win_End_Pending();
+}
+
+// The settings live in Windows' roaming folder for programs.
+int Settings_Path(char* out, size_t capacity) {
+  char folder[4096];
+  if (!Win_Roaming_Folder(folder, sizeof folder)) return 1;
+  const int n = std::snprintf(out, capacity, "%s\\Vortrel\\settings", folder);
+  return n < 0 || static_cast<size_t>(n) >= capacity;
+}

@@ -1,0 +1,136 @@
+// Screenshots on Windows: the picture on screen as a PNG written by the
+// Windows Imaging Component into the player's Pictures folder (a new file
+// each time, never one replaced).
+#include <windows.h>
+// Headers of the Windows API that need windows.h first.
+#include <objbase.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+#include <wincodec.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <vector>
+
+#include "platform/screenshot.h"
+#include "platform/win32/win32_bridge.h"
+#include "platform/win32/win32_text.h"
+
+namespace {
+
+template <typename T>
+void Release(T*& p) {
+  if (p) p->Release();
+  p = nullptr;
+}
+
+// 0 written, 2 the name is taken, 1 any other failure (the file removed).
+int Write_Wide(const wchar_t* path) {
+  const uint8_t* pixels = nullptr;
+  int width = 0, height = 0, pitch = 0;
+  uint8_t rgb[768];
+  if (!path || !Win_Shown_Picture(&pixels, &width, &height, &pitch, rgb)) return 1;
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  IWICImagingFactory* factory = nullptr;
+  IStream* stream = nullptr;
+  IWICBitmapEncoder* encoder = nullptr;
+  IWICBitmapFrameEncode* frame = nullptr;
+  int result = 1;
+  HRESULT hr = SHCreateStreamOnFileEx(path, STGM_WRITE | STGM_SHARE_EXCLUSIVE | STGM_FAILIFTHERE,
+                                      FILE_ATTRIBUTE_NORMAL, TRUE, nullptr, &stream);
+  if (hr == HRESULT_FROM_WIN32(ERROR_FILE_EXISTS) || hr == HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS) ||
+      hr == STG_E_FILEALREADYEXISTS) {
+    result = 2;
+  } else if (SUCCEEDED(hr)) {
+    std::vector<BYTE> row(static_cast<size_t>(width) * 3);
+    WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
+    bool ok = SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                         IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
+              SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
+              SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
+              SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
+              SUCCEEDED(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height))) &&
+              SUCCEEDED(frame->SetPixelFormat(&format)) && IsEqualGUID(format, GUID_WICPixelFormat24bppBGR);
+    for (int y = 0; ok && y < height; ++y) {
+      const uint8_t* line = pixels + static_cast<size_t>(y) * pitch;
+      for (int x = 0; x < width; ++x) {
+        const uint8_t* c = rgb + 3 * line[x];
+        row[3 * x] = c[2];
+        row[3 * x + 1] = c[1];
+        row[3 * x + 2] = c[0];
+      }
+      ok = SUCCEEDED(
+          frame->WritePixels(1, static_cast<UINT>(row.size()), static_cast<UINT>(row.size()), row.data()));
+    }
+    ok = ok && SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit()) &&
+         SUCCEEDED(stream->Commit(STGC_DEFAULT));
+    Release(frame);
+    Release(encoder);
+    Release(stream);
+    if (!ok) DeleteFileW(path);
+    result = ok ? 0 : 1;
+  }
+  Release(frame);
+  Release(encoder);
+  Release(stream);
+  Release(factory);
+  if (SUCCEEDED(com)) CoUninitialize();
+  return result;
+}
+
+int Copy_Out(const char* text, char* out, size_t capacity) {
+  if (!out || capacity == 0 || std::strlen(text) + 1 > capacity) return 1;
+  std::memcpy(out, text, std::strlen(text) + 1);
+  return 0;
+}
+
+}  // namespace
+
+int Screenshot_Write_PNG(const char* path) {
+  wchar_t wide[WIN_PATH_CAPACITY];
+  if (!path || !Win_Widen(path, wide, WIN_PATH_CAPACITY, 1)) return 1;
+  return Write_Wide(wide);
+}
+
+// Only the Linux desktop keeps a user-dirs file; Windows knows its folders.
+int Screenshot_Parse_User_Dirs(const char* text, size_t length, const char* home, char* out,
+                               size_t capacity) {
+  if (out && capacity) out[0] = 0;
+  return 0;
+}
+
+// The Pictures folder the shell knows for the player, else the profile.
+int Screenshot_Pictures_Folder(char* out, size_t capacity) {
+  const KNOWNFOLDERID* folders[] = {&FOLDERID_Pictures, &FOLDERID_Profile};
+  for (const KNOWNFOLDERID* id : folders) {
+    wchar_t* path = nullptr;
+    const HRESULT hr = SHGetKnownFolderPath(*id, KF_FLAG_CREATE, nullptr, &path);
+    char narrow[WIN_PATH_CAPACITY];
+    const int ok = SUCCEEDED(hr) && path && Win_Narrow(path, narrow, sizeof narrow);
+    CoTaskMemFree(path);
+    if (ok) return Copy_Out(narrow, out, capacity);
+  }
+  return 1;
+}
+
+int Screenshot_Save(char* path, size_t capacity) {
+  char folder[WIN_PATH_CAPACITY];
+  if (Screenshot_Pictures_Folder(folder, sizeof folder) != 0) return 1;
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u-%02u%02u%02u", t.wYear, t.wMonth, t.wDay, t.wHour,
+                t.wMinute, t.wSecond);
+  for (int n = 1; n < 100; ++n) {
+    char name[WIN_PATH_CAPACITY + 64];
+    if (n > 1)
+      std::snprintf(name, sizeof name, "%s\\vortrel-%s-%d.png", folder, stamp, n);
+    else
+      std::snprintf(name, sizeof name, "%s\\vortrel-%s.png", folder, stamp);
+    const int result = Screenshot_Write_PNG(name);
+    if (result == 0) return Copy_Out(name, path, capacity);
+    if (result != 2) return 1;  // anything but a taken name is final
+  }
+  return 1;
+}
