@@ -124,6 +124,48 @@ int Read_Joystick(INPUT_DEVICE* device, JOYSTICK_STATE* state) {
 
 }  // namespace
 
+// ---- Keys by label ----------------------------------------------------------
+namespace {
+// What each place's last press was delivered as.
+uint8_t pressed_as[256];
+
+int Is_Label_Scan_Code(int code) {
+  return code == DIK_P || code == DIK_M || code == DIK_MINUS || code == DIK_EQUALS;
+}
+}  // namespace
+
+int Input_Label_Scan_Code(uint32_t label) {
+  switch (label) {
+    case 'p':
+    case 'P':
+      return DIK_P;
+    case 'm':
+    case 'M':
+      return DIK_M;
+    case '-':
+      return DIK_MINUS;
+    case '=':
+    case '+':
+      return DIK_EQUALS;
+    default:
+      return 0;
+  }
+}
+
+int Input_Key_Event_Code(int place, uint32_t label, int down) {
+  if (place <= 0 || place >= 256) return 0;
+  if (!down) {
+    const int code = pressed_as[place];
+    pressed_as[place] = 0;
+    return code;
+  }
+  int code = Input_Label_Scan_Code(label);
+  // A key at the place of a label key that prints something else is not that key.
+  if (!code && !Is_Label_Scan_Code(place)) code = place;
+  pressed_as[place] = static_cast<uint8_t>(code);
+  return code;
+}
+
 // ---- Shared with the other platform files ---------------------------------
 void Input_Host_Key(int scan_code, int down) {
   if (scan_code <= 0 || scan_code >= 256) return;

@@ -85,6 +85,20 @@ enum {
 };
 // clang-format on
 
+// Keys by label and keys by place. The keys that name a letter or a sign (P, M, - and =) act
+// by what the player's layout prints on them, so the key labelled M mutes on every layout; every
+// other key (arrows, Ctrl, Tab, Insert, Space, Esc, the F-keys, the keypad) acts by its place, as
+// the scan code names it. A host gives each key event to Input_Key_Event_Code with the key's place
+// (the scan code of the US key there, 0 for none) and, on a press, the character the key types
+// in the layout of the moment (its label; 0 for none, and for the keypad, which keeps its
+// places), then passes the code it returns, when nonzero, to Platform_On_Key. A release
+// returns what the press of that place returned, so a layout switched while a key is held
+// still lets it go. '+' is taken as '=' (its shifted sign on US keyboards, a key of its own
+// on others).
+int Input_Key_Event_Code(int place, uint32_t label, int down);
+// The scan code a label acts as (P, M, DIK_MINUS, DIK_EQUALS; either case), 0 for others.
+int Input_Label_Scan_Code(uint32_t label);
+
 struct INPUT_SYSTEM;
 struct INPUT_DEVICE;
 

@@ -233,3 +233,51 @@ TEST_F(InputTest, AxesScaleLinearlyIntoTheRangeCentredAtZero) {
 }
 
 }  // namespace
+
+// The label keys act by the character the layout prints on them, the others
+// by place; a key at a label key's place that prints something else is no
+// key; a release lets go of what the press was taken as, whatever the layout
+// is by then.
+TEST(KeyLabelTest, LabelKeysByCharacterOthersByPlace) {
+  const struct {
+    const char* layout_key;
+    int place;
+    uint32_t label;
+    int code;
+  } cases[] = {
+      {"us M", DIK_M, 'm', DIK_M},
+      {"fr M (US ; place)", DIK_SEMICOLON, 'm', DIK_M},
+      {"fr , (US M place)", DIK_M, ',', 0},
+      {"fr - (US 6 place)", DIK_6, '-', DIK_MINUS},
+      {"de - (US / place)", DIK_SLASH, '-', DIK_MINUS},
+      {"de ss (US - place)", DIK_MINUS, 0xDF, 0},
+      {"de = (Shift+0)", DIK_0, '=', DIK_EQUALS},
+      {"de + (US ] place)", DIK_RBRACKET, '+', DIK_EQUALS},
+      {"shifted P", DIK_P, 'P', DIK_P},
+      {"a place key with no label", DIK_UP, 0, DIK_UP},
+      {"Space types a space, still by place", DIK_SPACE, ' ', DIK_SPACE},
+      {"a letter the game reads by place", DIK_Q, 'a', DIK_Q},
+      {"keypad minus stays by place", DIK_SUBTRACT, 0, DIK_SUBTRACT},
+      {"no place", 0, 'm', 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout_key);
+    EXPECT_EQ(Input_Key_Event_Code(c.place, c.label, 1), c.code);
+    EXPECT_EQ(Input_Key_Event_Code(c.place, 0, 0), c.code);
+  }
+}
+
+TEST(KeyLabelTest, ReleaseMatchesThePressAfterALayoutSwitch) {
+  // Pressed as M on French (the US ; place), released once the layout is
+  // US again, where that key types ';': M lets go.
+  ASSERT_EQ(Input_Key_Event_Code(DIK_SEMICOLON, 'm', 1), DIK_M);
+  EXPECT_EQ(Input_Key_Event_Code(DIK_SEMICOLON, 0, 0), DIK_M);
+  // A release with no press seen is nothing, and a second release too.
+  EXPECT_EQ(Input_Key_Event_Code(DIK_SEMICOLON, 0, 0), 0);
+  EXPECT_EQ(Input_Key_Event_Code(DIK_L, 0, 0), 0);
+  // Two places that print the same label are held apart.
+  ASSERT_EQ(Input_Key_Event_Code(DIK_SLASH, '-', 1), DIK_MINUS);
+  ASSERT_EQ(Input_Key_Event_Code(DIK_6, '-', 1), DIK_MINUS);
+  EXPECT_EQ(Input_Key_Event_Code(DIK_6, 0, 0), DIK_MINUS);
+  EXPECT_EQ(Input_Key_Event_Code(DIK_SLASH, 0, 0), DIK_MINUS);
+}
