@@ -68,6 +68,11 @@ int Parse_Line(const char* key, const char* key_end, const char* value, const ch
   }
   if (Equals(key, key_end, "mute")) return Parse_Switch(value, end, &s->mute);
   if (Equals(key, key_end, "rumble")) return Parse_Switch(value, end, &s->rumble);
+  if (Equals(key, key_end, "radar")) {
+    if (Equals(value, end, "standard")) return (s->radar_safe = 0, 1);
+    if (Equals(value, end, "safe")) return (s->radar_safe = 1, 1);
+    return 0;
+  }
   return 0;
 }
 
@@ -140,24 +145,27 @@ size_t Settings_Format(const SETTINGS_TYP* s, char* out, size_t capacity) {
     std::snprintf(window, sizeof window, "%dx%d", s->window_width, s->window_height);
   else
     std::snprintf(window, sizeof window, "mode");
-  const int n = std::snprintf(out, capacity,
-                              "# Vortrel's settings, written by the game when they change.\n"
-                              "# A line it does not understand is left at its default.\n"
-                              "\n"
-                              "# Display mode: desktop, 640x480, 800x600, 1024x768, 1280x1024 or 1600x1200\n"
-                              "mode = %s\n"
-                              "# fullscreen or window (Alt+Enter switches)\n"
-                              "display = %s\n"
-                              "# The window's size, WIDTHxHEIGHT, or mode for the display mode's size\n"
-                              "window = %s\n"
-                              "# Volume from 0 (silent) to 10 (full); - and = change it in the game\n"
-                              "volume = %d\n"
-                              "# Sound off (on) or on (off); M switches\n"
-                              "mute = %s\n"
-                              "# The gamepad shakes on crashes and blasts: on or off\n"
-                              "rumble = %s\n",
-                              mode, s->full_screen ? "fullscreen" : "window", window, s->volume,
-                              s->mute ? "on" : "off", s->rumble ? "on" : "off");
+  const int n =
+      std::snprintf(out, capacity,
+                    "# Vortrel's settings, written by the game when they change.\n"
+                    "# A line it does not understand is left at its default.\n"
+                    "\n"
+                    "# Display mode: desktop, 640x480, 800x600, 1024x768, 1280x1024 or 1600x1200\n"
+                    "mode = %s\n"
+                    "# fullscreen or window (Alt+Enter switches)\n"
+                    "display = %s\n"
+                    "# The window's size, WIDTHxHEIGHT, or mode for the display mode's size\n"
+                    "window = %s\n"
+                    "# Volume from 0 (silent) to 10 (full); - and = change it in the game\n"
+                    "volume = %d\n"
+                    "# Sound off (on) or on (off); M switches\n"
+                    "mute = %s\n"
+                    "# The gamepad shakes on crashes and blasts: on or off\n"
+                    "rumble = %s\n"
+                    "# Radar and energy bar colours: standard, or safe (told apart by colour-blind eyes)\n"
+                    "radar = %s\n",
+                    mode, s->full_screen ? "fullscreen" : "window", window, s->volume, s->mute ? "on" : "off",
+                    s->rumble ? "on" : "off", s->radar_safe ? "safe" : "standard");
   if (n < 0) return 0;
   return static_cast<size_t>(n) < capacity ? static_cast<size_t>(n) : (capacity ? capacity - 1 : 0);
 }

@@ -13,10 +13,11 @@ struct SETTINGS_TYP {
   int volume;                       // 0 (silent) .. 10 (full)
   int mute;                         // 1: silent whatever the volume
   int rumble;                       // 1: the gamepad shakes on crashes and blasts
+  int radar_safe;                   // 1: radar and energy bar colours told apart by colour-blind eyes
 };
 
 // Desktop mode, full screen, window of the mode's size, full volume, sound
-// on, rumble on.
+// on, rumble on, the standard radar colours.
 SETTINGS_TYP Settings_Defaults();
 
 // Reads a settings text of `length` bytes (no terminator needed, never read

@@ -45,6 +45,7 @@ TEST(Settings, DefaultsAreHowTheGameAlwaysStarted) {
   EXPECT_EQ(d.volume, 10);
   EXPECT_EQ(d.mute, 0);
   EXPECT_EQ(d.rumble, 1);
+  EXPECT_EQ(d.radar_safe, 0);
   int problems = -1;
   EXPECT_TRUE(Same(Parse("", &problems), d));
   EXPECT_EQ(problems, 0);
@@ -53,9 +54,10 @@ TEST(Settings, DefaultsAreHowTheGameAlwaysStarted) {
 TEST(Settings, WhatIsWrittenReadsBackTheSame) {
   const SETTINGS_TYP cases[] = {
       Settings_Defaults(),
-      {800, 600, 0, 1000, 750, 3, 1, 0},
-      {1600, 1200, 1, 0, 0, 0, 0, 1},
-      {640, 480, 0, 640, 480, 10, 1, 1},
+      {800, 600, 0, 1000, 750, 3, 1, 0, 0},
+      {1600, 1200, 1, 0, 0, 0, 0, 1, 0},
+      {640, 480, 0, 640, 480, 10, 1, 1, 0},
+      {0, 0, 1, 0, 0, 10, 0, 1, 1},
   };
   for (const SETTINGS_TYP& c : cases) {
     char text[2048];
@@ -73,7 +75,8 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
 // Each wrong line leaves its own setting at the default and the others as read.
 TEST(Settings, AWrongLineCostsOnlyItsOwnSetting) {
   const std::string good =
-      "mode = 800x600\ndisplay = window\nwindow = 900x700\nvolume = 4\nmute = on\nrumble = off\n";
+      "mode = 800x600\ndisplay = window\nwindow = 900x700\nvolume = 4\nmute = on\nrumble = off\nradar = "
+      "safe\n";
   const SETTINGS_TYP all = Parse(good);
   ASSERT_EQ(all.mode_width, 800);
   ASSERT_EQ(all.volume, 4);
@@ -96,6 +99,8 @@ TEST(Settings, AWrongLineCostsOnlyItsOwnSetting) {
       {"mute = yes", "mute"},
       {"rumble = 1", "rumble"},
       {"rumble", "rumble"},
+      {"radar = on", "radar"},
+      {"radar = Safe", "radar"},
       {"colour = blue", ""},
       {"\xff\xfe\x01garbage", ""},
       {"= on", ""},
@@ -130,6 +135,7 @@ TEST(Settings, AWrongLineCostsOnlyItsOwnSetting) {
     if (key == "volume") expected.volume = d.volume;
     if (key == "mute") expected.mute = d.mute;
     if (key == "rumble") expected.rumble = d.rumble;
+    if (key == "radar") expected.radar_safe = d.radar_safe;
     EXPECT_TRUE(Same(s, expected));
   }
 }
@@ -175,7 +181,7 @@ TEST(Settings, PathFollowsXdgConfigHomeElseHome) {
 TEST(Settings, FileRoundTripMakesTheFolders) {
   WorkDir dir;
   const std::string path = dir.path + "/a/b/vortrel/settings";
-  const SETTINGS_TYP mine = {1024, 768, 0, 0, 0, 6, 0, 0};
+  const SETTINGS_TYP mine = {1024, 768, 0, 0, 0, 6, 0, 0, 0};
   ASSERT_EQ(Settings_Save(path.c_str(), &mine), 1);
   SETTINGS_TYP back;
   testing::internal::CaptureStderr();
@@ -224,14 +230,14 @@ TEST(Settings, StrangeFilesGiveTheDefaultsWithOneLine) {
 TEST(Settings, AFailedWriteLosesNothing) {
   WorkDir dir;
   const std::string path = dir.path + "/settings";
-  const SETTINGS_TYP old_settings = {800, 600, 1, 0, 0, 7, 0, 1};
+  const SETTINGS_TYP old_settings = {800, 600, 1, 0, 0, 7, 0, 1, 0};
   ASSERT_EQ(Settings_Save(path.c_str(), &old_settings), 1);
   const std::string before = Read_File(path);
 
   signal(SIGXFSZ, SIG_IGN);
   rlimit limit = {300, 300};  // room for the message on stderr, not for the file
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const SETTINGS_TYP next = {640, 480, 0, 0, 0, 1, 1, 0};
+  const SETTINGS_TYP next = {640, 480, 0, 0, 0, 1, 1, 0, 1};
   testing::internal::CaptureStderr();
   EXPECT_EQ(Settings_Save(path.c_str(), &next), 0);
   const std::string err = testing::internal::GetCapturedStderr();
