@@ -4,6 +4,7 @@
 // layouts below. Calls return INPUT_OK (0) or a nonzero code.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/window.h"
@@ -98,6 +99,18 @@ enum {
 int Input_Key_Event_Code(int place, uint32_t label, int down);
 // The scan code a label acts as (P, M, DIK_MINUS, DIK_EQUALS; either case), 0 for others.
 int Input_Label_Scan_Code(uint32_t label);
+
+// Key bindings: a keyboard read shows at a bound scan code `slot` whether any
+// of its keys is down (up to INPUT_BINDING_KEYS, a 0 ends the list), in place
+// of that key itself; the keys are read as they are, so two slots may swap.
+// Keys with no binding, and a slot bound to no key at all, read as themselves.
+enum { INPUT_BINDING_KEYS = 4 };
+void Input_Bind_Key(int slot, const uint8_t keys[INPUT_BINDING_KEYS]);
+// Names a person can type for the scan codes ("LeftCtrl", "Z", "Insert", "F1",
+// "Keypad0"; either case): the code of a name of `length` bytes (0 for none),
+// and a code's own name (null for codes that have none).
+int Input_Key_Code_Of_Name(const char* name, size_t length);
+const char* Input_Key_Name(int code);
 
 struct INPUT_SYSTEM;
 struct INPUT_DEVICE;
