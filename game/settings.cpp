@@ -200,12 +200,15 @@ size_t Settings_Format(const SETTINGS_TYP* s, char* out, size_t capacity) {
                     s->rumble ? "on" : "off", s->radar_safe ? "safe" : "standard");
   if (n < 0) return 0;
   size_t used = static_cast<size_t>(n) < capacity ? static_cast<size_t>(n) : (capacity ? capacity - 1 : 0);
-  const auto add = [&](const char* text) {
-    const int m = std::snprintf(out + used, capacity - used, "%s", text);
-    if (m > 0)
-      used += static_cast<size_t>(m) < capacity - used ? static_cast<size_t>(m) : capacity - used - 1;
-  };
   if (capacity == 0) return 0;
+  // Appends what fits, always terminated.
+  const auto add = [&](const char* text) {
+    size_t length = std::strlen(text);
+    if (length > capacity - 1 - used) length = capacity - 1 - used;
+    std::memcpy(out + used, text, length);
+    used += length;
+    out[used] = 0;
+  };
   add("# The keys of each action, up to four, named as on a US keyboard (LeftCtrl, Z, Insert,\n"
       "# Space, Left, Enter, F1, Keypad0); P, M, - and = as printed on yours\n");
   for (int a = 0; a < SETTINGS_ACTIONS; ++a) {
