@@ -112,4 +112,16 @@ for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game" 2>/dev/null && fail "the program did not end"
 wait "$game" && status=0 || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
+# Run 2: a key name the game does not know is one line on stderr naming it
+# (the action keeps what it had; the headless settings tests show that).
+printf 'fire = LeftCtrl, Zed\nwarp = Insert, W\n' >>"$settings"
+start_game "$work/game2.log" env LD_PRELOAD="$preload" "$exe" --data "$data" ||
+  fail "no window the second time: $(cat "$work/game2.log")"
+sleep 1
+press Escape
+for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+wait "$game" || fail "the second run failed: $(cat "$work/game2.log")"
+[ "$(grep -c 'settings' "$work/game2.log")" -eq 1 ] || fail "not one line on the settings: $(cat "$work/game2.log")"
+grep -q 'fire = LeftCtrl, Zed' "$work/game2.log" || fail "the line is not named: $(cat "$work/game2.log")"
+
 echo "fr and de switched mid-game: M, -, = and P by their labels; the keys at their US places do nothing"
