@@ -142,9 +142,7 @@ void Host_Pump_Events() {
           if (!key.repeat) Sdl_Video_Toggle_Full_Screen();
           break;  // the toggle is the host's, not a key of the game
         }
-        if (key.repeat) break;
-        const int code = Sdl_Scan_Code(key.keysym.scancode);
-        if (code) Platform_On_Key(code, key.type == SDL_KEYDOWN);
+        if (!key.repeat) Sdl_Input_Handle_Key_Event(key);
         break;
       }
       default:

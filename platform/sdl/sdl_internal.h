@@ -70,5 +70,8 @@ void Sdl_Video_Toggle_Full_Screen();
 // ---- sdl_input.cpp ----------------------------------------------------------
 // Our scan code for an SDL scancode, 0 for keys that have none.
 int Sdl_Scan_Code(SDL_Scancode scancode);
+// A key pressed or released (no repeat) to the game: the label keys by the
+// character the layout of the moment gives them, the others by place.
+void Sdl_Input_Handle_Key_Event(const SDL_KeyboardEvent& key);
 // Controller and joystick arrivals and departures.
 void Sdl_Input_Handle_Device_Event(const SDL_Event& event);
