@@ -45,6 +45,10 @@ void Platform_On_Key(int scan_code, int down);  // scan codes of platform/input.
 void Platform_On_Focus(int focused);            // keyboard taken away while 0
 void Platform_On_Minimized(int minimized);
 void Platform_On_Close();  // the player closed the window
+// The display is gone for good (the window system's server ended): runs the
+// game's keeping function (Win_At_Display_Lost) once. The host then ends
+// the process itself, calling nothing more on the display.
+void Platform_On_Display_Lost();
 
 // ---- Time -----------------------------------------------------------------
 uint32_t Host_Ticks();  // milliseconds, rising, wrapping

@@ -23,8 +23,14 @@ struct Window_State {
   int own_width, own_height;        // the player's size as a window; 0 x 0: fitted to the mode
   int fitted_width, fitted_height;  // the last size fitted to the mode
   int unmanaged;                    // full screen with no window manager's part in it
+  Uint64 settling_until;            // SDL's ticks: the last switch's own focus moves are over by then
 };
-Window_State w{nullptr, 1, 1, 1024, 768, 0, 0, 0, 0, 0};
+Window_State w{nullptr, 1, 1, 1024, 768, 0, 0, 0, 0, 0, 0};
+
+// How long the window's focus may wander after a switch: hiding, showing
+// and handing the window to or from a manager move the keyboard away and
+// back (a loaded machine's manager takes its time).
+const Uint64 kSwitchSettleMs = 1500;
 
 // The window's display as it is now: the X server's monitor where it can be
 // asked (SDL keeps the sizes it found at start), else SDL's.
@@ -149,6 +155,10 @@ void Sdl_Window_Resized(int width, int height) {
 
 void Sdl_Window_Toggle_Full_Screen() {
   if (!w.window) return;
+  // SDL minimises a full-screen window that loses the keyboard; the switch's
+  // own short losses must not (a manager would keep it iconified).
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  w.settling_until = SDL_GetTicks64() + kSwitchSettleMs;
   w.full_screen = !w.full_screen;
   // The display is covered first: without a manager to grant it, the
   // full-screen request alone changes nothing on the screen.
@@ -183,6 +193,27 @@ void Sdl_Window_Follow_Display() {
   if (!(SDL_GetWindowFlags(w.window) & (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MINIMIZED)) &&
       Sdl_X11_Focus_Unclaimed(w.window))
     Sdl_X11_Take_Focus(w.window);
+}
+
+int Sdl_Window_Settling() {
+  if (!w.settling_until) return 0;
+  if (SDL_GetTicks64() < w.settling_until) {
+    // Nobody holds the keyboard: the switch's window takes it.
+    if (w.window && !(SDL_GetWindowFlags(w.window) & SDL_WINDOW_INPUT_FOCUS) &&
+        (SDL_GetWindowFlags(w.window) & SDL_WINDOW_SHOWN) && Sdl_X11_Focus_Unclaimed(w.window))
+      Sdl_X11_Take_Focus(w.window);
+    return 1;
+  }
+  w.settling_until = 0;
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
+  if (w.window && !(SDL_GetWindowFlags(w.window) & SDL_WINDOW_INPUT_FOCUS) &&
+      Sdl_X11_Focus_Unclaimed(w.window))
+    Sdl_X11_Take_Focus(w.window);
+  return 0;
+}
+
+int Sdl_Window_Has_Focus() {
+  return w.window && (SDL_GetWindowFlags(w.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 int Sdl_Window_Minimized() {
