@@ -11,7 +11,8 @@ packages=(
   appstream desktop-file-utils groff-base man-db           # the install check: metainfo, desktop entry, manual page
   clang libclang-rt-14-dev                                 # the fuzz targets (libFuzzer and its sanitizers)
   emscripten node-acorn chromium                           # the web build and its test in headless Chromium
-  openbox twm                                              # the display test under a modern and an old window manager
+  openbox twm jwm fluxbox icewm i3                         # the display test under window managers old and new, tiling too
+  pulseaudio pulseaudio-utils                              # the sound test: a sound server stopped and started again
 )
 # The web test installs its browser driver with npm; Debian's nodejs comes
 # without it (other builds of node bring their own).

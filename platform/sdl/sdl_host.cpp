@@ -122,6 +122,7 @@ int focus_loss_held;
 }  // namespace
 
 void Host_Pump_Events() {
+  Sdl_Audio_Watch();
   if (!video_started) return;
   Sdl_Window_Follow_Display();
   const int settling = Sdl_Window_Settling();
@@ -181,6 +182,9 @@ void Host_Pump_Events() {
         if (code) Platform_On_Key(code, key.type == SDL_KEYDOWN);
         break;
       }
+      case SDL_AUDIODEVICEREMOVED:
+        if (!event.adevice.iscapture) Sdl_Audio_Device_Removed(event.adevice.which);
+        break;
       default:
         Sdl_Input_Handle_Device_Event(event);
         break;

@@ -85,6 +85,15 @@ void Sdl_Video_Handle_Window_Event(const SDL_WindowEvent& event);
 // Alt+Enter (and a window state asking for the other): switches, redraws.
 void Sdl_Video_Toggle_Full_Screen();
 
+// ---- sdl_audio.cpp ----------------------------------------------------------
+// SDL says an audio device went away: when it is ours, the sound is lost and
+// sought again.
+void Sdl_Audio_Device_Removed(SDL_AudioDeviceID device);
+// Called at every event pump: notices a device SDL gave up on or a stream
+// that stopped asking for samples, and tries the default device again every
+// few seconds on a thread of its own, taking up what it found.
+void Sdl_Audio_Watch();
+
 // ---- sdl_input.cpp ----------------------------------------------------------
 // Our scan code for an SDL scancode, 0 for keys that have none.
 int Sdl_Scan_Code(SDL_Scancode scancode);
