@@ -12,6 +12,7 @@
 #include "platform/host.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_layout.h"
+#include "vortrel_window_icon.h"  // made at build time from the ship's model
 
 namespace {
 
@@ -102,6 +103,16 @@ void Leave_Full_Screen() {
   SDL_ShowWindow(w.window);
 }
 
+// The ship, for the window manager's title bar, task list and switcher.
+void Set_Icon() {
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(kWindowIconRgba), kWindowIconSize,
+                                         kWindowIconSize, 32, kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(w.window, icon);
+  SDL_FreeSurface(icon);
+}
+
 void Apply_Cursor() {
   SDL_ShowCursor(w.cursor_wanted || !w.full_screen ? SDL_ENABLE : SDL_DISABLE);
 }
@@ -128,6 +139,7 @@ SDL_Window* Sdl_Window_Open(const char* title, int mode_width, int mode_height) 
 
 void Sdl_Window_Show() {
   if (!w.window) return;
+  Set_Icon();  // on the window as its renderer left it (OpenGL's replaces the first)
   if (w.full_screen)
     Cover_Display();
   else
