@@ -119,9 +119,7 @@ void Win_At_Display_Lost(void (*keep)()) {
 }
 
 void Platform_On_Display_Lost() {
-  void (*keep)() = keep_on_display_lost;
-  keep_on_display_lost = nullptr;  // once, even if keeping ends up here again
-  if (keep) keep();
+  if (keep_on_display_lost) keep_on_display_lost();
 }
 
 // ---- Class and window -----------------------------------------------------
