@@ -167,8 +167,11 @@ void Host_Audio_Unlock() {
 void Sdl_Audio_Device_Removed(SDL_AudioDeviceID device) {
   if (!audio_device || device != audio_device) return;
   std::fprintf(stderr, "Vortrel: the sound device went away; trying to get the sound back\n");
-  // Closed by the worker, with the rest of SDL's audio: closing waits for the
-  // device's thread.
+  // A stream that merely stalled could ask again: paused, the mixer is no
+  // longer called from its thread once the host stops taking the lock.
+  // Closed by the worker, with the rest of SDL's audio (closing waits for
+  // the device's thread).
+  SDL_PauseAudioDevice(audio_device, 1);
   audio_device = 0;
   re.lost = 1;
   re.next_try = SDL_GetTicks64();

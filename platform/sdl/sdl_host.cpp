@@ -137,10 +137,16 @@ void Host_Pump_Events() {
         Platform_On_Close();
         break;
       case SDL_WINDOWEVENT:
+        if (settling) Sdl_Window_Event_While_Settling();
         switch (event.window.event) {
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             focus_loss_held = 0;
             Platform_On_Focus(1);
+            break;
+          case SDL_WINDOWEVENT_TAKE_FOCUS:
+            // The manager offers the keyboard (and some, jwm for one, wait
+            // for the window to take it: after a switch it would go to nobody).
+            Sdl_Window_Take_Offered_Focus();
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             // The game pauses when the player goes elsewhere, not when its

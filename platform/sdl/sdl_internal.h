@@ -31,6 +31,12 @@ int Sdl_Window_Minimized();
 // first call after that moment ends it (and takes the keyboard back once
 // more where nobody holds it).
 int Sdl_Window_Settling();
+// A word about the window (focus, shown, moved, sized) while the switch
+// settles: the manager is still at work, so the settling lasts a little
+// longer (within a limit).
+void Sdl_Window_Event_While_Settling();
+// The window manager offers the keyboard: a shown window without it takes it.
+void Sdl_Window_Take_Offered_Focus();
 // Nonzero while the window has the keyboard.
 int Sdl_Window_Has_Focus();
 // Called at every event pump: a full-screen window that no manager fits
@@ -47,7 +53,8 @@ void Sdl_Window_Follow_Display();
 
 // ---- sdl_x11.cpp ------------------------------------------------------------
 // From now on a broken connection to the window's X server ends the program
-// through Sdl_End_On_Display_Lost.
+// through Sdl_End_On_Display_Lost, and a request that names a window the
+// window manager has just destroyed (its frame, say) no longer ends it.
 void Sdl_X11_Catch_Display_Loss(SDL_Window* window);
 // Nonzero when the window is on an X server where no window manager grants
 // full screen (none runs, or it predates the request).

@@ -24,14 +24,18 @@ struct Window_State {
   int own_width, own_height;        // the player's size as a window; 0 x 0: fitted to the mode
   int fitted_width, fitted_height;  // the last size fitted to the mode
   int unmanaged;                    // full screen with no window manager's part in it
-  Uint64 settling_until;            // SDL's ticks: the last switch's own focus moves are over by then
+  Uint64 switched_at;               // SDL's ticks at the last switch
+  Uint64 settling_until;            // the switch's own focus moves are over by then (0: none under way)
 };
-Window_State w{nullptr, 1, 1, 1024, 768, 0, 0, 0, 0, 0, 0};
+Window_State w{nullptr, 1, 1, 1024, 768, 0, 0, 0, 0, 0, 0, 0};
 
 // How long the window's focus may wander after a switch: hiding, showing
 // and handing the window to or from a manager move the keyboard away and
-// back (a loaded machine's manager takes its time).
+// back. A loaded machine's manager takes its time, so every word about the
+// window meanwhile gives it a while longer, up to a limit.
 const Uint64 kSwitchSettleMs = 1500;
+const Uint64 kSettleAfterEventMs = 700;
+const Uint64 kSettleLimitMs = 5000;
 
 // The window's display as it is now: the X server's monitor where it can be
 // asked (SDL keeps the sizes it found at start), else SDL's.
@@ -170,7 +174,8 @@ void Sdl_Window_Toggle_Full_Screen() {
   // SDL minimises a full-screen window that loses the keyboard; the switch's
   // own short losses must not (a manager would keep it iconified).
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  w.settling_until = SDL_GetTicks64() + kSwitchSettleMs;
+  w.switched_at = SDL_GetTicks64();
+  w.settling_until = w.switched_at + kSwitchSettleMs;
   w.full_screen = !w.full_screen;
   // The display is covered first: without a manager to grant it, the
   // full-screen request alone changes nothing on the screen.
@@ -222,6 +227,19 @@ int Sdl_Window_Settling() {
       Sdl_X11_Focus_Unclaimed(w.window))
     Sdl_X11_Take_Focus(w.window);
   return 0;
+}
+
+void Sdl_Window_Event_While_Settling() {
+  if (!w.settling_until) return;
+  const Uint64 later = SDL_GetTicks64() + kSettleAfterEventMs;
+  if (later > w.settling_until) w.settling_until = later;
+  if (w.settling_until > w.switched_at + kSettleLimitMs) w.settling_until = w.switched_at + kSettleLimitMs;
+}
+
+void Sdl_Window_Take_Offered_Focus() {
+  if (w.window && (SDL_GetWindowFlags(w.window) & SDL_WINDOW_SHOWN) &&
+      !(SDL_GetWindowFlags(w.window) & SDL_WINDOW_INPUT_FOCUS))
+    SDL_SetWindowInputFocus(w.window);
 }
 
 int Sdl_Window_Has_Focus() {

@@ -97,6 +97,17 @@ int On_Root(Display* display, Window window) {
   return parent == root;
 }
 
+// Errors that no request of ours is waiting for go to Xlib's handler, which
+// ends the program. A window manager destroys its own windows (a frame, as
+// the window goes full screen) while SDL may still be asking about them, so
+// an error naming a window that is gone is passed over; others go on to the
+// handler that was there before.
+int (*earlier_error_handler)(Display*, XErrorEvent*);
+int On_X11_Error(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  return earlier_error_handler ? earlier_error_handler(display, error) : 0;
+}
+
 // The connection to the X server is broken (it ended, or was killed). Xlib
 // would exit() after this returns, and the exit handlers would then wait on
 // the dead connection for good (SDL's clean-up); so this never returns.
@@ -149,7 +160,10 @@ void Sdl_X11_Move_Resize(SDL_Window* window, const SDL_Rect& bounds) {
 }
 
 void Sdl_X11_Catch_Display_Loss(SDL_Window* window) {
-  if (X11_Of(window).display) XSetIOErrorHandler(On_X11_Connection_Lost);
+  if (!X11_Of(window).display) return;
+  XSetIOErrorHandler(On_X11_Connection_Lost);
+  int (*earlier)(Display*, XErrorEvent*) = XSetErrorHandler(On_X11_Error);
+  if (earlier != On_X11_Error) earlier_error_handler = earlier;
 }
 
 int Sdl_X11_Focus_Unclaimed(SDL_Window* window) {
