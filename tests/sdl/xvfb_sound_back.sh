@@ -4,7 +4,9 @@
 # stopped (the game says once that the sound was lost and plays on), started
 # again (the game says once that the sound is back) and a shot is heard
 # again. No sound card here, and the drivers that would need one are never
-# tried: no ALSA chatter on standard error.
+# tried: no ALSA chatter on standard error. Last, the sound server and the X
+# server both go at once in a game: the game still ends within a second,
+# saying the display was lost.
 #   xvfb_sound_back.sh <vortrel executable> <data folder>
 set -euo pipefail
 exe=$(realpath "$1")
@@ -94,5 +96,21 @@ wait "$game" || status=$?
 [ "$(grep -c "went away" "$work/game.log")" -eq 1 ] || fail "the loss said more than once"
 [ "$(grep -c "sound is back" "$work/game.log")" -eq 1 ] || fail "the return said more than once"
 if grep -q "ALSA lib" "$work/game.log"; then fail "ALSA's messages on standard error"; fi
-echo "shots peaked at $before before the server stopped, $after after it came back"
-cat "$work/game.log"
+
+# Both servers gone at once.
+start_game "$work/game2.log" env LD_PRELOAD="$(asan_preload "$exe")" "$exe" || fail "no window the second time"
+sleep 1
+xdotool key F2
+sleep 1
+killed_at=$(($(date +%s%N) / 1000000))
+kill -KILL "$pulse" "$xserver"
+for _ in $(seq 250); do kill -0 "$game" 2>/dev/null || break; sleep 0.02; done
+took=$(($(date +%s%N) / 1000000 - killed_at))
+kill -0 "$game" 2>/dev/null && fail "still running 5 s after both servers were killed"
+status=0
+wait "$game" || status=$?
+[ "$status" -ne 0 ] && grep -q "display was lost" "$work/game2.log" || fail "status $status: $(cat "$work/game2.log")"
+[ "$took" -le 1000 ] || fail "ended $took ms after both servers were killed"
+echo "shots peaked at $before before the server stopped, $after after it came back;" \
+  "both servers killed: ended in $took ms"
+cat "$work/game.log" "$work/game2.log"
