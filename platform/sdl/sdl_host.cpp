@@ -89,7 +89,9 @@ void Sdl_End_On_Display_Lost(const char* why) {
   if (ending) _exit(1);  // keeping came back here
   ending = 1;
   Platform_On_Display_Lost();
-  std::fprintf(stderr, "Vortrel: the display was lost (%s); the best scores are saved\n", why);
+  std::fprintf(stderr,
+               "Vortrel: the display was lost (%s); the best scores and settings are kept, the game ends\n",
+               why);
   std::fflush(stderr);
   _exit(1);
 }
