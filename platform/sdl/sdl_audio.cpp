@@ -22,7 +22,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "platform/host.h"
 #include "platform/sdl/sdl_internal.h"
@@ -42,7 +41,7 @@ std::atomic<Uint64> last_pull{0};  // SDL's ticks at the callback's last block
 struct Reopening {
   int lost;            // the device went away; the sound is being sought
   Uint64 next_try;     // SDL's ticks
-  std::thread worker;  // the try under way (joinable until taken up)
+  SDL_Thread* worker;  // the try under way, until taken up
   std::atomic<int> done{0};
   SDL_AudioDeviceID found = 0;  // set by the worker before `done`
   int found_rate = 0;
@@ -118,12 +117,15 @@ SDL_AudioDeviceID Open_Device(int* rate) {
 
 // The worker: SDL's audio is started afresh (a driver whose server went away
 // keeps its dead connection), then the default device is opened.
-void Try_Reopen() {
+// An SDL thread, not one of the C++ library's: SDL frees what it keeps for
+// each of its threads (the error message of a failed try) when it ends.
+int Try_Reopen(void*) {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   int rate = 0;
   re.found = Open_Device(&rate);
   re.found_rate = rate;
   re.done.store(1, std::memory_order_release);
+  return 0;
 }
 
 void Start(SDL_AudioDeviceID device, int rate) {
@@ -135,7 +137,8 @@ void Start(SDL_AudioDeviceID device, int rate) {
 
 // At exit: a try under way ends before SDL's clean-up runs.
 void Join_Worker() {
-  if (re.worker.joinable()) re.worker.join();
+  if (re.worker) SDL_WaitThread(re.worker, nullptr);
+  re.worker = nullptr;
 }
 
 }  // namespace
@@ -187,9 +190,9 @@ void Sdl_Audio_Watch() {
     return;
   }
   if (!re.lost) return;
-  if (re.worker.joinable()) {
+  if (re.worker) {
     if (!re.done.load(std::memory_order_acquire)) return;
-    re.worker.join();
+    Join_Worker();
     if (re.found) {
       re.lost = 0;
       Start(re.found, re.found_rate);
@@ -201,5 +204,6 @@ void Sdl_Audio_Watch() {
   if (now < re.next_try) return;
   re.done.store(0);
   re.found = 0;
-  re.worker = std::thread(Try_Reopen);
+  re.worker = SDL_CreateThread(Try_Reopen, "vortrel sound", nullptr);
+  if (!re.worker) re.next_try = now + kRetryMs;
 }
