@@ -124,9 +124,9 @@ TEST(SdlKeyboardTest, RepeatsAreIgnored) {
   EXPECT_EQ(Keys_Down(), 0);
 }
 
-// Alt+Enter (either Enter) switches between full screen and a window and is
-// never the game's Enter; Enter without Alt is.
-TEST(SdlKeyboardTest, AltEnterTogglesFullScreenAndIsNotPassedOn) {
+// Alt+Enter (either Enter) and F11 switch between full screen and a window
+// and are never the game's keys; Enter without Alt is.
+TEST(SdlKeyboardTest, AltEnterAndF11ToggleFullScreenAndAreNotPassedOn) {
   ASSERT_NO_FATAL_FAILURE(Open_Keyboard());
   SDL_Window* window = Sdl_Window();
   ASSERT_NE(window, nullptr);
@@ -160,6 +160,20 @@ TEST(SdlKeyboardTest, AltEnterTogglesFullScreenAndIsNotPassedOn) {
   ASSERT_NO_FATAL_FAILURE(Push_Key(SDL_SCANCODE_RETURN, 1, KMOD_LCTRL | KMOD_SHIFT));
   ASSERT_EQ(DI_Read_Keyboard(), 1);
   EXPECT_EQ(keyboard_state[DIK_RETURN], 0x80);
+  EXPECT_EQ(SDL_GetWindowFlags(window) & full, full);
+  ASSERT_NO_FATAL_FAILURE(Push_Key(SDL_SCANCODE_RETURN, 0, KMOD_LCTRL | KMOD_SHIFT));
+
+  // F11 switches too, alone, and is never the game's F11; a held one repeats
+  // no switch.
+  ASSERT_NO_FATAL_FAILURE(Push_Key(SDL_SCANCODE_F11, 1));
+  ASSERT_NO_FATAL_FAILURE(Push_Key(SDL_SCANCODE_F11, 1, KMOD_NONE, 1));
+  ASSERT_EQ(DI_Read_Keyboard(), 1);
+  EXPECT_EQ(keyboard_state[DIK_F11], 0);
+  EXPECT_EQ(SDL_GetWindowFlags(window) & full, 0u);
+  ASSERT_NO_FATAL_FAILURE(Push_Key(SDL_SCANCODE_F11, 0));
+  ASSERT_NO_FATAL_FAILURE(Push_Key(SDL_SCANCODE_F11, 1));
+  ASSERT_EQ(DI_Read_Keyboard(), 1);
+  EXPECT_EQ(keyboard_state[DIK_F11], 0);
   EXPECT_EQ(SDL_GetWindowFlags(window) & full, full);
 }
 
