@@ -188,7 +188,7 @@ size_t Settings_Format(const SETTINGS_TYP* s, char* out, size_t capacity) {
                     "\n"
                     "# Display mode: desktop, 640x480, 800x600, 1024x768, 1280x1024 or 1600x1200\n"
                     "mode = %s\n"
-                    "# fullscreen or window (Alt+Enter switches)\n"
+                    "# fullscreen or window (Alt+Enter or F11 switches)\n"
                     "display = %s\n"
                     "# The window's size, WIDTHxHEIGHT, or mode for the display mode's size\n"
                     "window = %s\n"
