@@ -1,9 +1,5 @@
 #include "game/settings.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -164,24 +160,6 @@ size_t Settings_Format(const SETTINGS_TYP* s, char* out, size_t capacity) {
                               s->mute ? "on" : "off", s->rumble ? "on" : "off");
   if (n < 0) return 0;
   return static_cast<size_t>(n) < capacity ? static_cast<size_t>(n) : (capacity ? capacity - 1 : 0);
-}
-
-int Settings_Path(char* out, size_t capacity) {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
-  // No HOME (a service, a cron job, env -i): the account's own home.
-  if (!home || home[0] != '/') {
-    const passwd* account = getpwuid(getuid());
-    home = account ? account->pw_dir : nullptr;
-  }
-  int n;
-  if (config && config[0] == '/')
-    n = std::snprintf(out, capacity, "%s/vortrel/settings", config);
-  else if (home && home[0] == '/')
-    n = std::snprintf(out, capacity, "%s/.config/vortrel/settings", home);
-  else
-    return 1;
-  return n < 0 || static_cast<size_t>(n) >= capacity;
 }
 
 int Settings_Load(const char* path, SETTINGS_TYP* out) {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/user_folders.h"
 #include "tests/shell/shell_support.h"
 
 namespace {
@@ -172,25 +173,25 @@ TEST(Settings, ParsingStopsAtTheGivenLength) {
   EXPECT_EQ(s.volume, 3);
 }
 
-TEST(Settings, PathFollowsXdgConfigHomeElseHome) {
+TEST(Settings, FileFollowsXdgConfigHomeElseHome) {
   char path[4096];
   setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
-  ASSERT_EQ(Settings_Path(path, sizeof path), 0);
+  ASSERT_EQ(User_Settings_File(path, sizeof path), 0);
   EXPECT_STREQ(path, "/somewhere/config/vortrel/settings");
   setenv("XDG_CONFIG_HOME", "relative/config", 1);  // not absolute: ignored
   setenv("HOME", "/home/player", 1);
-  ASSERT_EQ(Settings_Path(path, sizeof path), 0);
+  ASSERT_EQ(User_Settings_File(path, sizeof path), 0);
   EXPECT_STREQ(path, "/home/player/.config/vortrel/settings");
   unsetenv("XDG_CONFIG_HOME");
-  ASSERT_EQ(Settings_Path(path, sizeof path), 0);
+  ASSERT_EQ(User_Settings_File(path, sizeof path), 0);
   EXPECT_STREQ(path, "/home/player/.config/vortrel/settings");
   // No HOME: the account's home folder, so the settings are still kept.
   unsetenv("HOME");
-  ASSERT_EQ(Settings_Path(path, sizeof path), 0);
+  ASSERT_EQ(User_Settings_File(path, sizeof path), 0);
   const passwd* account = getpwuid(getuid());
   ASSERT_NE(account, nullptr);
   EXPECT_EQ(std::string(path), std::string(account->pw_dir) + "/.config/vortrel/settings");
-  EXPECT_NE(Settings_Path(path, 8), 0) << "too small a buffer";
+  EXPECT_NE(User_Settings_File(path, 8), 0) << "too small a buffer";
 }
 
 TEST(Settings, FileRoundTripMakesTheFolders) {
