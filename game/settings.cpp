@@ -224,13 +224,7 @@ int Settings_Save(const char* path, const SETTINGS_TYP* before, const SETTINGS_T
   if (std::memcmp(before, after, sizeof *before) == 0) return 1;
 
   // The folders of the path itself (a link's target folder must be there).
-  char folder[4096];
-  const char* slash = std::strrchr(path, '/');
-  if (slash && slash > path && static_cast<size_t>(slash - path) < sizeof folder) {
-    std::memcpy(folder, path, slash - path);
-    folder[slash - path] = 0;
-    if (File_Make_Folders(folder) != FILE_OK) return Not_Written(path, std::strerror(errno));
-  }
+  if (File_Make_Folders_For(path) != FILE_OK) return Not_Written(path, std::strerror(errno));
   FILE_SAVE_TYP save;
   const int begun = File_Save_Begin(path, 0600, &save);
   if (begun != FILE_OK)

@@ -31,6 +31,8 @@ void Win_Desktop_Mode_For_Screen(int screen_width, int screen_height, int* width
 }
 
 void Win_Save_Scores() {
+  // A game still running counts its score, as after Esc.
+  Keep_New_Best();
   Save_Highscores_To_File(Scores_File());
 }
 

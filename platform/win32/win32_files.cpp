@@ -364,6 +364,18 @@ int Fail(FILE_SAVE_TYP* save, int code) {
 
 }  // namespace
 
+int File_Make_Folders_For(const char* path) {
+  wchar_t wide[WIN_PATH_CAPACITY];
+  if (!Widen(path, wide)) return FILE_ERR_UNWRITABLE;
+  const wchar_t* slash = std::wcsrchr(wide, L'\\');
+  if (!slash || slash == wide) return FILE_OK;
+  WIDE_PATH folder;
+  Folder_Of(wide, &folder);
+  if (Make_Folders_Wide(folder.text) == FILE_OK) return FILE_OK;
+  errno = EACCES;
+  return FILE_ERR_UNWRITABLE;
+}
+
 int File_Save_Begin(const char* path, unsigned new_mode, FILE_SAVE_TYP* save) {
   save->lock_fd = -1;
   save->lock_is_file = 0;
@@ -562,17 +574,7 @@ void File_Save_End(FILE_SAVE_TYP* save) {
 }
 
 int File_Write_Atomic(const char* path, const void* data, size_t length) {
-  wchar_t wide[WIN_PATH_CAPACITY];
-  if (!Widen(path, wide)) return FILE_ERR_UNWRITABLE;
-  const wchar_t* slash = std::wcsrchr(wide, L'\\');
-  if (slash && slash > wide) {
-    WIDE_PATH folder;
-    Folder_Of(wide, &folder);
-    if (Make_Folders_Wide(folder.text) != FILE_OK) {
-      errno = EACCES;
-      return FILE_ERR_UNWRITABLE;
-    }
-  }
+  if (File_Make_Folders_For(path) != FILE_OK) return FILE_ERR_UNWRITABLE;
   FILE_SAVE_TYP save;
   int result = File_Save_Begin(path, 0666, &save);
   if (result != FILE_OK) return result;
