@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# The Windows build under Wine on a virtual X server at 1920 x 1080, run from
-# the shipped zip unpacked into a folder whose name holds accents and CJK
-# letters: the title matches title.bmp pixel for pixel where the layout rule
-# puts it; F2 starts a game with the ship centred; held keys turn and fire
-# (seen on screen and in the game's own recording); Alt+Enter gives a window
-# and back; a best score survives a save and a restart; a damaged data file
-# gives its fatal message on screen and exit status 1; then the installer
-# installs silently, the installed game starts and the uninstaller removes it.
+# The Windows build under Wine: first the safe writer on its own
+# (tests/win32/files_check.cpp), then the game on a virtual X server at
+# 1920 x 1080, run from the shipped zip unpacked into a folder whose name
+# holds accents and CJK letters: the title matches title.bmp pixel for pixel
+# where the layout rule puts it; F2 starts a game with the ship centred; held
+# keys turn and fire (seen on screen and in the game's own recording);
+# Alt+Enter gives a window and back; a game's best is merged into the stored
+# ones, survives a restart and is saved when the session ends; a damaged data
+# file gives its fatal message on screen and exit status 1; then the
+# installer installs silently, the installed game starts and the uninstaller
+# removes it.
 # Wine's prefix is made once, under the build folder.
 #   wine_test.sh <build-win folder>
 set -euo pipefail
@@ -56,6 +59,13 @@ pulse=$!
 sound_server=unix:$work/pulse/socket
 for _ in $(seq 50); do PULSE_SERVER=$sound_server pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 PULSE_SERVER=$sound_server pactl info >/dev/null 2>&1 || fail "no sound server: $(tail -3 "$work/pulse.log")"
+
+# The safe writer on its own, in a folder of such a name too.
+[ -f "$build/vortrel_files_check.exe" ] || fail "no vortrel_files_check.exe (scripts/windows.sh builds it)"
+mkdir -p "$work/files ünïcödé 游戏"
+(cd "$work/files ünïcödé 游戏" && timeout 60 wine "$build/vortrel_files_check.exe") >"$work/files.log" 2>&1 ||
+  fail "the files check: $(cat "$work/files.log")"
+echo "  $(tail -1 "$work/files.log")"
 
 folder="$work/Vortrel ünïcödé 游戏"
 mkdir -p "$folder"
