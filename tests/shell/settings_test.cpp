@@ -24,6 +24,7 @@
 
 namespace {
 
+using shell::File_Exists;
 using shell::Read_File;
 using shell::WorkDir;
 using shell::Write_File;
@@ -192,6 +193,30 @@ TEST(Settings, FileFollowsXdgConfigHomeElseHome) {
   ASSERT_NE(account, nullptr);
   EXPECT_EQ(std::string(path), std::string(account->pw_dir) + "/.config/vortrel/settings");
   EXPECT_NE(User_Settings_File(path, 8), 0) << "too small a buffer";
+}
+
+// The path helpers the game's files go through: folders made for a file (not
+// the file), a folder told from a file, a path made absolute once.
+TEST(Settings, PathHelpersOfThePlatform) {
+  WorkDir dir;
+  EXPECT_EQ(File_Make_Folders_For("made/for/settings"), FILE_OK);
+  EXPECT_TRUE(File_Is_Folder("made/for"));
+  EXPECT_FALSE(File_Exists("made/for/settings"));
+  EXPECT_EQ(File_Make_Folders_For("bare"), FILE_OK);
+  EXPECT_FALSE(File_Exists("bare"));
+  Write_File("a_file", "x");
+  EXPECT_NE(File_Make_Folders_For("a_file/inside/settings"), FILE_OK);
+  EXPECT_FALSE(File_Is_Folder("a_file"));
+  EXPECT_FALSE(File_Is_Folder("not_there"));
+  std::filesystem::create_directory_symlink("made", "to_made");
+  EXPECT_TRUE(File_Is_Folder("to_made"));
+
+  char out[4096];
+  ASSERT_EQ(File_Absolute_Path("game.rec", out, sizeof out), 0);
+  EXPECT_EQ(std::string(out), std::filesystem::current_path().string() + "/game.rec");
+  ASSERT_EQ(File_Absolute_Path("/else/where.rec", out, sizeof out), 0);
+  EXPECT_STREQ(out, "/else/where.rec");
+  EXPECT_NE(File_Absolute_Path("game.rec", out, 4), 0) << "too small a buffer";
 }
 
 TEST(Settings, FileRoundTripMakesTheFolders) {
