@@ -408,7 +408,7 @@ int File_Save_Begin(const char* path, unsigned new_mode, FILE_SAVE_TYP* save) {
   // opened meanwhile), sees so, and takes a new one.
   const ULONGLONG deadline = GetTickCount64() + FILE_LOCK_WAIT_MS;
   DWORD lock_error = ERROR_ACCESS_DENIED;
-  for (;;) {
+  for (int attempt = 0; attempt < 100; attempt++) {
     HANDLE file = CreateFileW(lock_name.text, GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -417,6 +417,7 @@ int File_Save_Begin(const char* path, unsigned new_mode, FILE_SAVE_TYP* save) {
       if (lock_error == ERROR_ACCESS_DENIED &&
           GetFileAttributesW(lock_name.text) != INVALID_FILE_ATTRIBUTES && GetTickCount64() < deadline) {
         Sleep(10);
+        attempt--;  // bounded by the deadline instead
         continue;
       }
       break;

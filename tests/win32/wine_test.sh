@@ -127,6 +127,7 @@ done
 [ -n "$png" ] || fail "F12 wrote no PNG into $pictures"
 sleep 0.3
 [ "$(differ "$png" "$work/expected.png")" = 0 ] || fail "the screenshot differs from the title in $(differ "$png" "$work/expected.png") pixels"
+ls "$pictures" | grep -q '\.\(tmp\|lock\)$' && fail "the screenshot's save left $(ls "$pictures")"
 echo "  F12: $(basename "$png") in the Pictures folder, the title pixel for pixel"
 
 # F2: a game, the ship at the centre (what is not a star in the middle 48 x
