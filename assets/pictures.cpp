@@ -514,11 +514,16 @@ Art_File About() {
   Stroke_Look n = Body(0.7f);
   n.fill = {Srgb(176, 190, 214)};
   n.outline = 0.6f;
-  const char* notes[] = {"A SHOT COSTS 45 ENERGY, A BOMB 340.", "ENERGY RECHARGES, AND IT TAKES",
-                         "ALL DAMAGE: BELOW ZERO, THE SHIP",    "IS LOST. CLEAR THE ROCKS FOR A",
-                         "NEW LEVEL AND A SPARE SHIP.",         "",
-                         "ALT+ENTER: WINDOW OR FULL SCREEN.",   "THE GAME PAUSES WHEN YOU LEAVE IT."};
-  for (int i = 0; i < 8; ++i)
+  const char* notes[] = {"A SHOT COSTS 45 ENERGY, A BOMB 340.",
+                         "ENERGY RECHARGES, AND IT TAKES",
+                         "ALL DAMAGE: BELOW ZERO, THE SHIP",
+                         "IS LOST. CLEAR THE ROCKS FOR A",
+                         "NEW LEVEL AND A SPARE SHIP.",
+                         "",
+                         "F11, ALT+ENTER: WINDOW OR FULL SCREEN.",
+                         "THE GAME PAUSES WHEN YOU LEAVE IT.",
+                         "RADAR = SAFE: COLOUR-BLIND RADAR."};
+  for (int i = 0; i < 9; ++i)
     if (*notes[i]) Text(c, notes[i], rx, 300.f + i * 15.f, Style(1.25f, 1.6f), n);  // "" is a gap
   Rule(c, 60.f, W - 60.f, 430.f, Srgb(80, 150, 255));
   Text_C(c, "PRESS SPACE OR ANY BUTTON TO RETURN", W * 0.5f, 443.f, Style(2.3f, 1.7f), Gold(1.1f));

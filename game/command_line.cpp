@@ -75,6 +75,7 @@ void Print_Usage(FILE* stream) {
   }
   std::fprintf(stream, "  %-22s %s\n", "--help", "show this help and exit");
   std::fprintf(stream, "  %-22s %s\n", "--version", "show the version and exit");
+  std::fprintf(stream, "\nWhile it runs, Alt+Enter or F11 switches between full screen and a window.\n");
 }
 
 int Parse_Command_Line(int argc, char** argv, COMMAND_LINE_TYP* options, FILE* out, FILE* err) {

@@ -160,6 +160,15 @@ int Title_Pad() {
   return 0;
 }
 
+// The display is gone and the program ends at once, never coming back to
+// the loop below: what an end signal would save is saved here. A game in
+// progress counts as if Esc had ended it.
+void Keep_Run_On_Display_Lost() {
+  if (recording_mode != RECORDING_PLAY && score > highscore[skilllevel]) highscore[skilllevel] = score;
+  Save_Highscores_To_File(Scores_File());
+  Options_Save_Now();
+}
+
 }  // namespace
 
 int WinMain(HINSTANCE_T instance, HINSTANCE_T previous, char* command_line, int show) {
@@ -188,6 +197,7 @@ int WinMain(HINSTANCE_T instance, HINSTANCE_T previous, char* command_line, int 
   Win_Show_Cursor(0);
 
   Game_Init();
+  Win_At_Display_Lost(Keep_Run_On_Display_Lost);  // the best scores are read by now
   Options_After_Init();
 
   for (;;) {

@@ -164,6 +164,11 @@ void Draw_Radar();
 // The energy bar at the top centre and, below half energy, the number beside
 // the ship; locks the back buffer itself and leaves it unlocked.
 void Draw_Energy_Bar();
+// The energy bar's palette indexes (full, middle, low), standard [0] and safe
+// [1]; the safe ones, and the rock classes' safe radar colours, are told apart
+// by eyes that miss red, green or blue (settings: radar = safe).
+enum { ENERGY_FULL, ENERGY_HALF, ENERGY_LOW, ENERGY_COLORS };
+extern const unsigned char energy_colors[2][ENERGY_COLORS];
 // The score in digits at the top right (right-aligned); locks the back buffer itself.
 void Draw_Score();
 // One icon per spare ship (shield1 for five, shield2 for one) leftwards from

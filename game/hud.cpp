@@ -8,6 +8,7 @@
 #include "engine/sprites/bitmap_images.h"
 #include "engine/sprites/blitter_objects.h"
 #include "game/game.h"
+#include "game/options.h"
 #include "game/rock_classes.h"
 #include "game/state.h"
 
@@ -16,9 +17,13 @@ namespace {
 constexpr unsigned char kRadarFrameColor = 255;
 constexpr unsigned char kShipColor = 109;
 
-constexpr int kFullColor = 184;
-constexpr int kHalfColor = 109;
-constexpr int kLowColor = 41;
+}  // namespace
+
+// Safe: pale cyan and pale yellow for green and amber, which differ in
+// hue only, where red or green goes missing; the red stays.
+const unsigned char energy_colors[2][ENERGY_COLORS] = {{184, 109, 41}, {166, 117, 41}};
+
+namespace {
 
 // The field of offsets -1000..1000 maps onto the radar at one pixel per 10.
 constexpr float kRadarScale = 0.0005f;
@@ -43,31 +48,34 @@ void Draw_Radar() {
     Draw_Line(far_x, near_y, far_x, far_y, kRadarFrameColor, pixels, pitch);
     Draw_Line(far_x, far_y, near_x, far_y, kRadarFrameColor, pixels, pitch);
     Draw_Line(near_x, far_y, near_x, near_y, kRadarFrameColor, pixels, pitch);
-    for (const RockClassInfo& c : rock_classes) Plot_Rocks(c.rocks, *c.count, c.radar_color, pixels, pitch);
+    for (const RockClassInfo& c : rock_classes)
+      Plot_Rocks(c.rocks, *c.count, settings_now.radar_safe ? c.safe_radar_color : c.radar_color, pixels,
+                 pitch);
     pixels[(height - 110) * pitch + (width - 110)] = kShipColor;
   }
   DD_Unlock_Back_Surface();
 }
 
 void Draw_Energy_Bar() {
+  const unsigned char* const colors = energy_colors[settings_now.radar_safe ? 1 : 0];
   const int half_bar = halfwidth / 2;
   unsigned char* const pixels = DD_Lock_Back_Surface();
   if (pixels) {
     Draw_Bitmap(energy > MAX_ENERGY / 2 ? &energybara : &energybarb, pixels, back_lpitch, 1);
-    Draw_Line(halfwidth - 10 - half_bar, 20, halfwidth - 10, 20, kFullColor, pixels, back_lpitch);
-    Draw_Line(halfwidth + half_bar + 10, 20, halfwidth + 10, 20, kFullColor, pixels, back_lpitch);
+    Draw_Line(halfwidth - 10 - half_bar, 20, halfwidth - 10, 20, colors[ENERGY_FULL], pixels, back_lpitch);
+    Draw_Line(halfwidth + half_bar + 10, 20, halfwidth + 10, 20, colors[ENERGY_FULL], pixels, back_lpitch);
   }
   DD_Unlock_Back_Surface();
 
   const int len = static_cast<int>(static_cast<float>(energy) * half_bar / MAX_ENERGY);
-  int color = kFullColor;
+  int color = colors[ENERGY_FULL];
   if (energy < MAX_ENERGY / 4) {
-    color = kLowColor;
+    color = colors[ENERGY_LOW];
   } else if (energy < MAX_ENERGY / 2) {
-    color = kHalfColor;
+    color = colors[ENERGY_HALF];
   }
   // Below half energy the number shows beside the ship.
-  if (color != kFullColor) {
+  if (color != colors[ENERGY_FULL]) {
     std::snprintf(buffer, sizeof buffer, "%d", energy);
     Draw_Text_GDI(buffer, halfwidth + 16, halfheight + 16, color, lpddsback);
   }

@@ -171,3 +171,9 @@ void Options_Save_Changes() {
     Write_Pending();
   }
 }
+
+void Options_Save_Now() {
+  if (!o.started) return;
+  Options_Save_Changes();  // notes what changed since the last look
+  Write_Pending();
+}

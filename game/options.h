@@ -36,6 +36,9 @@ extern SETTINGS_TYP settings_now;
 // changes are half a second old. Changes made by the command line are this
 // run's only and are not written.
 void Options_Save_Changes();
+// Writes the changes noted so far at once, for a program about to end
+// without its exit handlers.
+void Options_Save_Now();
 
 // ---- Keys of every screen (player_keys.cpp) -------------------------------
 // Once per pass of the title, about, game and pause screens, on the keyboard

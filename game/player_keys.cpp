@@ -8,7 +8,9 @@
 #include "engine/display/frame_clock.h"
 #include "engine/input/input_devices.h"
 #include "game/options.h"
+#include "game/settings.h"
 #include "game/state.h"
+#include "platform/input.h"
 #include "platform/overlay.h"
 #include "platform/screenshot.h"
 #include "platform/sound.h"
@@ -122,6 +124,16 @@ void Look_For_Joystick() {
   if (count > 0) joystick = DI_Init_Joystick(-1, 1, -1, 1) ? 1 : 0;
 }
 
+// The game reads each action at its default key: the keys the settings name
+// for it are shown there (recordings keep what the game read, so they play
+// back the same whatever the keys).
+static_assert(static_cast<int>(SETTINGS_ACTION_KEYS) == static_cast<int>(INPUT_BINDING_KEYS),
+              "an action's keys are one binding");
+void Apply_Key_Bindings() {
+  for (int a = 0; a < SETTINGS_ACTIONS; ++a)
+    Input_Bind_Key(settings_action_keys[a], settings_now.keys[a][0] ? settings_now.keys[a] : nullptr);
+}
+
 }  // namespace
 
 int pad_in_use;
@@ -160,6 +172,7 @@ const char* Pad_Name(int input) {
 }
 
 void Player_Keys() {
+  Apply_Key_Bindings();
   // Evaluated apart, so each key's last state is kept.
   const int down = Pressed(KEY_DOWN), up = Pressed(KEY_UP), mute = Pressed(KEY_MUTE),
             shot = Pressed(KEY_SHOT);

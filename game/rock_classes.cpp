@@ -26,7 +26,7 @@ const RockClassInfo rock_classes[ROCK_CLASSES] = {
      4, 2, 2,                                                // animation
      {10, 12, 15, 25, 40}, &BIG_ROCK_POINTS,                 // points
      32, 31, 31, 40, 2700.0,                                 // margin, hit box, contact, mass
-     46, SHEET_ROCKA,                                        // radar colour, sheet
+     46, 46, SHEET_ROCKA,                                    // radar colour (standard, safe), sheet
      false, false,                                           // sparks when shot, when crashed
      Remove_Big_Rock},
     // Per skill, the medium rocks of F3 are weaker than those of F2.
@@ -39,7 +39,7 @@ const RockClassInfo rock_classes[ROCK_CLASSES] = {
      4, 1, 2,
      {20, 24, 30, 50, 80}, &MEDIUM_ROCK_POINTS,
      16, 16, 15, 24, 800.0,
-     169, SHEET_ROCKB,
+     169, 169, SHEET_ROCKB,
      true, false,
      Remove_Medium_Rock},
     {"small",
@@ -51,7 +51,7 @@ const RockClassInfo rock_classes[ROCK_CLASSES] = {
      3, 1, 2,
      {40, 48, 60, 100, 160}, &SMALL_ROCK_POINTS,
      8, 8, 7, 16, 100.0,
-     134, SHEET_ROCKC,
+     134, 226, SHEET_ROCKC,  // safe: a deeper violet, apart from the blue without red or green
      true, true,
      Remove_Small_Rock},
 };

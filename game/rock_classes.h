@@ -42,13 +42,14 @@ struct RockClassInfo {
   // the skill factor, stored in *points as a game starts.
   int points_by_width[ROCK_POINT_WIDTHS + 1];
   int* points;
-  int margin;                 // half the sprite: on-screen margin, inner fuse radius, blast edge offset
-  int box_right;              // bullet hit box reaches x - margin .. x + box_right
-  int box_bottom;             // and y - margin .. y + box_bottom
-  int contact;                // collision half-size with the ship
-  double mass;                // rock mass in the elastic exchange
-  unsigned char radar_color;  // palette index of its dot on the radar
-  int sheet;                  // its sprite sheet: SHEET_* of game/data_files.h
+  int margin;                      // half the sprite: on-screen margin, inner fuse radius, blast edge offset
+  int box_right;                   // bullet hit box reaches x - margin .. x + box_right
+  int box_bottom;                  // and y - margin .. y + box_bottom
+  int contact;                     // collision half-size with the ship
+  double mass;                     // rock mass in the elastic exchange
+  unsigned char radar_color;       // palette index of its dot on the radar
+  unsigned char safe_radar_color;  // the same with radar = safe
+  int sheet;                       // its sprite sheet: SHEET_* of game/data_files.h
   // Whether a damage spark marks its destruction by a shot or a blast, and
   // by a crash with the ship.
   bool spark_when_shot, spark_when_crashed;

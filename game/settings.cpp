@@ -6,6 +6,12 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/input.h"
+
+const char* const settings_action_names[SETTINGS_ACTIONS] = {
+    "turn_left", "turn_right", "thrust", "reverse", "fire", "bomb", "warp", "next_ship", "pause"};
+const uint8_t settings_action_keys[SETTINGS_ACTIONS] = {
+    DIK_LEFT, DIK_RIGHT, DIK_UP, DIK_DOWN, DIK_LCONTROL, DIK_TAB, DIK_INSERT, DIK_SPACE, DIK_P};
 
 namespace {
 
@@ -46,6 +52,30 @@ int Parse_Switch(const char* text, const char* end, int* value) {
   return 0;
 }
 
+// "LeftCtrl, Z": one to SETTINGS_ACTION_KEYS key names, each known. The
+// action's default alone is kept as no list, as the defaults are.
+int Parse_Keys(const char* text, const char* end, int action, uint8_t keys[SETTINGS_ACTION_KEYS]) {
+  uint8_t list[SETTINGS_ACTION_KEYS] = {};
+  int count = 0;
+  while (text < end) {
+    const char* comma = text;
+    while (comma < end && *comma != ',') ++comma;
+    const char* name = text;
+    const char* name_end = comma;
+    while (name < name_end && (*name == ' ' || *name == '\t')) ++name;
+    while (name_end > name && (name_end[-1] == ' ' || name_end[-1] == '\t')) --name_end;
+    const int code = Input_Key_Code_Of_Name(name, static_cast<size_t>(name_end - name));
+    if (!code || count == SETTINGS_ACTION_KEYS) return 0;
+    list[count++] = static_cast<uint8_t>(code);
+    text = comma < end ? comma + 1 : end;
+    if (comma < end && text == end) return 0;  // a name missing after the last comma
+  }
+  if (count == 0) return 0;
+  if (count == 1 && list[0] == settings_action_keys[action]) list[0] = 0;
+  std::memcpy(keys, list, sizeof list);
+  return 1;
+}
+
 // One "key = value" (blanks already trimmed); 0 when it is not understood.
 int Parse_Line(const char* key, const char* key_end, const char* value, const char* end, SETTINGS_TYP* s) {
   if (Equals(key, key_end, "mode")) {
@@ -68,6 +98,13 @@ int Parse_Line(const char* key, const char* key_end, const char* value, const ch
   }
   if (Equals(key, key_end, "mute")) return Parse_Switch(value, end, &s->mute);
   if (Equals(key, key_end, "rumble")) return Parse_Switch(value, end, &s->rumble);
+  for (int a = 0; a < SETTINGS_ACTIONS; ++a)
+    if (Equals(key, key_end, settings_action_names[a])) return Parse_Keys(value, end, a, s->keys[a]);
+  if (Equals(key, key_end, "radar")) {
+    if (Equals(value, end, "standard")) return (s->radar_safe = 0, 1);
+    if (Equals(value, end, "safe")) return (s->radar_safe = 1, 1);
+    return 0;
+  }
   return 0;
 }
 
@@ -140,26 +177,54 @@ size_t Settings_Format(const SETTINGS_TYP* s, char* out, size_t capacity) {
     std::snprintf(window, sizeof window, "%dx%d", s->window_width, s->window_height);
   else
     std::snprintf(window, sizeof window, "mode");
-  const int n = std::snprintf(out, capacity,
-                              "# Vortrel's settings, written by the game when they change.\n"
-                              "# A line it does not understand is left at its default.\n"
-                              "\n"
-                              "# Display mode: desktop, 640x480, 800x600, 1024x768, 1280x1024 or 1600x1200\n"
-                              "mode = %s\n"
-                              "# fullscreen or window (Alt+Enter switches)\n"
-                              "display = %s\n"
-                              "# The window's size, WIDTHxHEIGHT, or mode for the display mode's size\n"
-                              "window = %s\n"
-                              "# Volume from 0 (silent) to 10 (full); - and = change it in the game\n"
-                              "volume = %d\n"
-                              "# Mute: on silences the sound, off lets it play; M switches\n"
-                              "mute = %s\n"
-                              "# The gamepad shakes on crashes and blasts: on or off\n"
-                              "rumble = %s\n",
-                              mode, s->full_screen ? "fullscreen" : "window", window, s->volume,
-                              s->mute ? "on" : "off", s->rumble ? "on" : "off");
+  const int n =
+      std::snprintf(out, capacity,
+                    "# Vortrel's settings, written by the game when they change.\n"
+                    "# A line it does not understand is left at its default.\n"
+                    "\n"
+                    "# Display mode: desktop, 640x480, 800x600, 1024x768, 1280x1024 or 1600x1200\n"
+                    "mode = %s\n"
+                    "# fullscreen or window (Alt+Enter or F11 switches)\n"
+                    "display = %s\n"
+                    "# The window's size, WIDTHxHEIGHT, or mode for the display mode's size\n"
+                    "window = %s\n"
+                    "# Volume from 0 (silent) to 10 (full); - and = change it in the game\n"
+                    "volume = %d\n"
+                    "# Mute: on silences the sound, off lets it play; M switches\n"
+                    "mute = %s\n"
+                    "# The gamepad shakes on crashes and blasts: on or off\n"
+                    "rumble = %s\n"
+                    "# Radar and energy bar colours: standard, or safe (told apart by colour-blind eyes)\n"
+                    "radar = %s\n",
+                    mode, s->full_screen ? "fullscreen" : "window", window, s->volume, s->mute ? "on" : "off",
+                    s->rumble ? "on" : "off", s->radar_safe ? "safe" : "standard");
   if (n < 0) return 0;
-  return static_cast<size_t>(n) < capacity ? static_cast<size_t>(n) : (capacity ? capacity - 1 : 0);
+  size_t used = static_cast<size_t>(n) < capacity ? static_cast<size_t>(n) : (capacity ? capacity - 1 : 0);
+  if (capacity == 0) return 0;
+  // Appends what fits, always terminated.
+  const auto add = [&](const char* text) {
+    size_t length = std::strlen(text);
+    if (length > capacity - 1 - used) length = capacity - 1 - used;
+    std::memcpy(out + used, text, length);
+    used += length;
+    out[used] = 0;
+  };
+  add("# The keys of each action, up to four, named as on a US keyboard (LeftCtrl, Z, Insert,\n"
+      "# Space, Left, Enter, F1, Keypad0); P, M, - and = as printed on yours\n");
+  for (int a = 0; a < SETTINGS_ACTIONS; ++a) {
+    add(settings_action_names[a]);
+    add(" =");
+    const uint8_t* keys = s->keys[a];
+    const uint8_t defaults[SETTINGS_ACTION_KEYS] = {settings_action_keys[a]};
+    if (!keys[0]) keys = defaults;
+    for (int k = 0; k < SETTINGS_ACTION_KEYS && keys[k]; ++k) {
+      add(k ? ", " : " ");
+      const char* name = Input_Key_Name(keys[k]);
+      add(name ? name : "?");
+    }
+    add("\n");
+  }
+  return used;
 }
 
 int Settings_Load(const char* path, SETTINGS_TYP* out) {
@@ -211,6 +276,9 @@ void Lay_Changes(const SETTINGS_TYP& before, const SETTINGS_TYP& after, SETTINGS
   if (after.volume != before.volume) stored->volume = after.volume;
   if (after.mute != before.mute) stored->mute = after.mute;
   if (after.rumble != before.rumble) stored->rumble = after.rumble;
+  if (after.radar_safe != before.radar_safe) stored->radar_safe = after.radar_safe;
+  if (std::memcmp(after.keys, before.keys, sizeof after.keys) != 0)
+    std::memcpy(stored->keys, after.keys, sizeof after.keys);
 }
 
 int Not_Written(const char* path, const char* reason) {

@@ -5,6 +5,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+
+// The game actions whose keys the settings name, in this order:
+// turn_left, turn_right, thrust, reverse, fire, bomb, warp, next_ship, pause.
+enum { SETTINGS_ACTIONS = 9, SETTINGS_ACTION_KEYS = 4 };
+extern const char* const settings_action_names[SETTINGS_ACTIONS];
+// The key each action has by default (Left, Right, Up, Down, Left Ctrl, Tab,
+// Insert, Space, P): the scan code the game reads for it.
+extern const uint8_t settings_action_keys[SETTINGS_ACTIONS];
 
 struct SETTINGS_TYP {
   int mode_width, mode_height;      // the display mode; 0 x 0 is the desktop's
@@ -13,10 +22,13 @@ struct SETTINGS_TYP {
   int volume;                       // 0 (silent) .. 10 (full)
   int mute;                         // 1: silent whatever the volume
   int rumble;                       // 1: the gamepad shakes on crashes and blasts
+  int radar_safe;                   // 1: radar and energy bar colours told apart by colour-blind eyes
+  // Each action's keys (scan codes, a 0 ends the list); none at all: its default key.
+  uint8_t keys[SETTINGS_ACTIONS][SETTINGS_ACTION_KEYS];
 };
 
 // Desktop mode, full screen, window of the mode's size, full volume, sound
-// on, rumble on.
+// on, rumble on, the standard radar colours.
 SETTINGS_TYP Settings_Defaults();
 
 // Reads a settings text of `length` bytes (no terminator needed, never read
@@ -27,7 +39,7 @@ SETTINGS_TYP Settings_Defaults();
 // `problem` (capacity bytes, terminated) when it is not null.
 int Settings_Parse(const char* text, size_t length, SETTINGS_TYP* out, char* problem, size_t capacity);
 // The text of a settings file, with a comment before each key; returns its
-// length (always below `capacity` for capacity >= 1024; cut and terminated
+// length (always below `capacity` for capacity >= 2048; cut and terminated
 // otherwise).
 size_t Settings_Format(const SETTINGS_TYP* settings, char* out, size_t capacity);
 

@@ -46,8 +46,10 @@ grep -q '^Icon=vortrel$' "$desktop" || fail "desktop Icon"
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ -n "$wm_class" ] || fail "desktop StartupWMClass"
 
-# Icons: every hicolor size, square, with transparency, and scaled without
-# smoothing: no colour that the unscaled ship does not have.
+# Icons: every hicolor size, square, with transparency. The small ones are
+# the sprite scaled without smoothing: no colour that the unscaled ship does
+# not have. 128 and 256 are drawn at their size: no enlargement of a smaller
+# picture (taking every other pixel and doubling them again changes it).
 icons="$top/share/icons/hicolor"
 colours() { convert "$1" -alpha off -depth 8 -unique-colors txt:- | tail -n +2 | awk '{print $3}' | sort -u; }
 colours "$icons/36x36/apps/vortrel.png" >"$scratch/ship-colours"
@@ -60,7 +62,13 @@ for size in 32 36 48 64 72 128 256; do
   [ $((4 * (w > h ? w : h))) -ge $((3 * size)) ] || fail "icon $size: the ship is only ${w}x${h}"
   [ "$x" -gt 0 ] && [ "$y" -gt 0 ] && [ $((x + w)) -lt "$size" ] && [ $((y + h)) -lt "$size" ] ||
     fail "icon $size: the ship touches the edge"
-  [ -z "$(colours "$icon" | comm -13 "$scratch/ship-colours" -)" ] || fail "icon $size is smoothed"
+  if [ "$size" -lt 100 ]; then
+    [ -z "$(colours "$icon" | comm -13 "$scratch/ship-colours" -)" ] || fail "icon $size is smoothed"
+  else
+    changed=$(convert "$icon" \( +clone -sample 50% -sample 200% \) -compose difference -composite \
+      -alpha off -threshold 4% -format '%[fx:int(mean*w*h)]' info:)
+    [ "$changed" -gt $((size * size / 50)) ] || fail "icon $size is a smaller picture enlarged ($changed pixels differ)"
+  fi
 done
 
 # The metainfo: valid together with the desktop entry and icons it names (no

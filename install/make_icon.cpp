@@ -1,19 +1,32 @@
-// Build-time tool: cuts the first cell out of an 8-bit sheet of the
-// generated artwork, trims it to its opaque pixels and writes it centred on a
-// square, transparent icon of the size asked for, as an RGBA PNG with palette
-// index 0 transparent. The desktop entry's icon is the corvane facing up.
+// Build-time tool: the icons of the desktop entry and of the game's window,
+// the corvane facing up.
 //
-// Scaling is nearest-neighbour, so every artwork pixel stays a hard-edged
-// block: a whole factor where it fills at least three quarters of the icon,
-// otherwise the largest factor in half steps that fits (at 48 pixels a whole
-// factor would leave the 30-pixel ship small in a wide empty square).
+// From a sheet: cuts the first cell out of an 8-bit sheet of the generated
+// artwork, trims it to its opaque pixels and writes it centred on a square,
+// transparent icon of the size asked for, as an RGBA PNG with palette index 0
+// transparent. Scaling is nearest-neighbour, so every artwork pixel stays a
+// hard-edged block: a whole factor where it fills at least three quarters of
+// the icon, otherwise the largest factor in half steps that fits (at 48
+// pixels a whole factor would leave the 30-pixel ship small in a wide empty
+// square). Right for the small sizes, where the sprite's own pixels read best.
+//
+// From the model: the ship drawn at the icon's own size from the model the
+// sprites are drawn from (large icons get detail, not blocks), trimmed and
+// centred, as a PNG or as a C header of RGBA bytes (the window's icon).
 //
 //   vortrel_make_icon sheet.bmp cell_width cell_height size out.png
+//   vortrel_make_icon --model size out.png
+//   vortrel_make_icon --model-header size out.h
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "assets/assets.h"
 
 namespace {
 
@@ -130,11 +143,131 @@ int Scale_Halves(int extent, int size) {
   return 2 * size / extent;
 }
 
+// The icon as straight (not premultiplied) sRGB RGBA bytes, top row first.
+struct Icon {
+  int size;
+  std::vector<uint8_t> rgba;
+};
+
+std::vector<uint8_t> Png_Of(const Icon& icon) {
+  std::vector<uint8_t> raw;
+  for (int y = 0; y < icon.size; y++) {
+    raw.push_back(0);  // no filter
+    const uint8_t* row = &icon.rgba[static_cast<size_t>(y) * icon.size * 4];
+    raw.insert(raw.end(), row, row + icon.size * 4);
+  }
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> header;
+  Put32(&header, static_cast<uint32_t>(icon.size));
+  Put32(&header, static_cast<uint32_t>(icon.size));
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA
+  Put_Chunk(&png, "IHDR", header);
+  Put_Chunk(&png, "IDAT", Zlib_Stored(raw));
+  Put_Chunk(&png, "IEND", {});
+  return png;
+}
+
+std::vector<uint8_t> Header_Of(const Icon& icon) {
+  std::string text = "// Made by vortrel_make_icon from the ship's model: the window's icon.\n";
+  text += "#pragma once\n#include <cstdint>\n";
+  text += "const int kWindowIconSize = " + std::to_string(icon.size) + ";\n";
+  text += "const uint8_t kWindowIconRgba[] = {";
+  for (size_t i = 0; i < icon.rgba.size(); i++) {
+    if (i % 24 == 0) text += "\n";
+    text += std::to_string(icon.rgba[i]) + ",";
+  }
+  text += "\n};\n";
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+Icon Icon_From_Sheet(const Sheet& sheet, const Box& box, int halves, int size) {
+  const int bw = box.x1 - box.x0, bh = box.y1 - box.y0;
+  // The scaled artwork's top-left corner on the icon, and its size.
+  const int sw = bw * halves / 2, sh = bh * halves / 2;
+  const int left = (size - sw) / 2, top = (size - sh) / 2;
+  Icon icon{size, {}};
+  for (int y = 0; y < size; y++) {
+    for (int x = 0; x < size; x++) {
+      uint8_t index = 0;
+      if (x >= left && x < left + sw && y >= top && y < top + sh) {
+        const int sx = box.x0 + (x - left) * 2 / halves, sy = box.y0 + (y - top) * 2 / halves;
+        index = sheet.pixels[static_cast<size_t>(sy) * sheet.width + sx];
+      }
+      icon.rgba.insert(icon.rgba.end(), sheet.colours[index], sheet.colours[index] + 3);
+      icon.rgba.push_back(index == 0 ? 0 : 255);
+    }
+  }
+  return icon;
+}
+
+// The ship's model drawn so that its longer side is `extent` pixels: first
+// at a trial scale on a roomy square, then at the scale that measure gives.
+Icon Icon_From_Model(int size) {
+  using namespace art;
+  const int room = size * 2;
+  const int ss = size > 128 ? 2 : 4;  // samples per pixel each way: the large one has detail enough
+  const float extent = size * 0.94f;
+  float scale = size / 32.f;
+  Image picture;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (int pass = 0; pass < 2; pass++) {
+    picture = Render_Model(Ship_Map(scale, ss), room, 0.f, ss);
+    x0 = room, y0 = room, x1 = 0, y1 = 0;
+    for (int y = 0; y < room; y++)
+      for (int x = 0; x < room; x++)
+        if (picture.px[static_cast<size_t>(y) * room + x].a > 0.02f) {
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+        }
+    if (x1 <= x0) break;
+    if (pass == 0) scale *= extent / static_cast<float>(std::max(x1 - x0, y1 - y0));
+  }
+  Icon icon{size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 4, 0)};
+  const int left = (size - (x1 - x0)) / 2 - x0, top = (size - (y1 - y0)) / 2 - y0;
+  for (int y = 0; y < size; y++)
+    for (int x = 0; x < size; x++) {
+      const int sx = x - left, sy = y - top;
+      if (sx < 0 || sy < 0 || sx >= room || sy >= room) continue;
+      const Rgba p = picture.px[static_cast<size_t>(sy) * room + sx];
+      if (p.a <= 0.f) continue;
+      uint8_t* out = &icon.rgba[(static_cast<size_t>(y) * size + x) * 4];
+      out[0] = static_cast<uint8_t>(Linear_To_Byte(p.r / p.a));
+      out[1] = static_cast<uint8_t>(Linear_To_Byte(p.g / p.a));
+      out[2] = static_cast<uint8_t>(Linear_To_Byte(p.b / p.a));
+      out[3] = static_cast<uint8_t>(std::lround(Clamp01(p.a) * 255.f));
+    }
+  return icon;
+}
+
+int Write_File(const char* path, const std::vector<uint8_t>& bytes) {
+  FILE* out = std::fopen(path, "wb");
+  if (!out) {
+    std::fprintf(stderr, "%s: cannot write\n", path);
+    return 1;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  if (std::fclose(out) != 0 || !written) {
+    std::fprintf(stderr, "%s: cannot write\n", path);
+    std::remove(path);
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && (!std::strcmp(argv[1], "--model") || !std::strcmp(argv[1], "--model-header"))) {
+    const int size = std::atoi(argv[2]);
+    if (size < 16 || size > 1024) {
+      std::fprintf(stderr, "icon size %d: 16 to 1024\n", size);
+      return 1;
+    }
+    const Icon icon = Icon_From_Model(size);
+    return Write_File(argv[3], std::strcmp(argv[1], "--model") ? Header_Of(icon) : Png_Of(icon));
+  }
   if (argc != 6) {
     std::fprintf(stderr, "usage: %s sheet.bmp cell_width cell_height size out.png\n", argv[0]);
+    std::fprintf(stderr, "       %s --model size out.png | --model-header size out.h\n", argv[0]);
     return 2;
   }
   Sheet sheet;
@@ -158,40 +291,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "a %d x %d artwork does not fit a %d pixel icon\n", bw, bh, size);
     return 1;
   }
-  // The scaled artwork's top-left corner on the icon, and its size.
-  const int sw = bw * halves / 2, sh = bh * halves / 2;
-  const int left = (size - sw) / 2, top = (size - sh) / 2;
-  std::vector<uint8_t> raw;
-  for (int y = 0; y < size; y++) {
-    raw.push_back(0);  // no filter
-    for (int x = 0; x < size; x++) {
-      uint8_t index = 0;
-      if (x >= left && x < left + sw && y >= top && y < top + sh) {
-        const int sx = box.x0 + (x - left) * 2 / halves, sy = box.y0 + (y - top) * 2 / halves;
-        index = sheet.pixels[static_cast<size_t>(sy) * sheet.width + sx];
-      }
-      raw.insert(raw.end(), sheet.colours[index], sheet.colours[index] + 3);
-      raw.push_back(index == 0 ? 0 : 255);
-    }
-  }
-  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> header;
-  Put32(&header, static_cast<uint32_t>(size));
-  Put32(&header, static_cast<uint32_t>(size));
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA
-  Put_Chunk(&png, "IHDR", header);
-  Put_Chunk(&png, "IDAT", Zlib_Stored(raw));
-  Put_Chunk(&png, "IEND", {});
-  FILE* out = std::fopen(argv[5], "wb");
-  if (!out) {
-    std::fprintf(stderr, "%s: cannot write\n", argv[5]);
-    return 1;
-  }
-  const bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
-  if (std::fclose(out) != 0 || !written) {
-    std::fprintf(stderr, "%s: cannot write\n", argv[5]);
-    std::remove(argv[5]);
-    return 1;
-  }
-  return 0;
+  return Write_File(argv[5], Png_Of(Icon_From_Sheet(sheet, box, halves, size)));
 }

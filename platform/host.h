@@ -47,6 +47,11 @@ void Platform_On_Key(int scan_code, int down);  // scan codes of platform/input.
 void Platform_On_Focus(int focused);            // keyboard taken away while 0
 void Platform_On_Minimized(int minimized);
 void Platform_On_Close();  // the player closed the window
+// The display is going or gone (the window system's server ended, the web
+// page is being left): runs the game's keeping function (Win_At_Display_Lost).
+// A desktop host then ends the process itself, calling nothing more on the
+// display; a page may come back and play on.
+void Platform_On_Display_Lost();
 
 // ---- Time -----------------------------------------------------------------
 uint32_t Host_Ticks();  // milliseconds, rising, wrapping

@@ -42,8 +42,17 @@ uint8_t keys[256];             // 0x80 while down (or held for an unseen press)
 uint8_t unseen_press[256];     // went down since the last read
 uint8_t release_pending[256];  // came up before a read saw the press
 
+uint8_t bound[256][INPUT_BINDING_KEYS];  // zeros: the slot reads its own key
+
 void Keyboard_Read(void* state) {
   std::memcpy(state, keys, 256);
+  uint8_t* shown = static_cast<uint8_t*>(state);
+  for (int slot = 1; slot < 256; ++slot) {
+    if (!bound[slot][0]) continue;
+    uint8_t down = 0;
+    for (int k = 0; k < INPUT_BINDING_KEYS && bound[slot][k]; ++k) down |= keys[bound[slot][k]];
+    shown[slot] = down;
+  }
   for (int code = 0; code < 256; ++code) {
     unseen_press[code] = 0;
     if (release_pending[code]) keys[code] = release_pending[code] = 0;
@@ -140,6 +149,121 @@ int Read_Joystick(INPUT_DEVICE* device, JOYSTICK_STATE* state) {
 }
 
 }  // namespace
+
+// ---- Key bindings and names -------------------------------------------------
+void Input_Bind_Key(int slot, const uint8_t list[INPUT_BINDING_KEYS]) {
+  if (slot <= 0 || slot >= 256) return;
+  std::memset(bound[slot], 0, sizeof bound[slot]);
+  if (!list) return;
+  for (int k = 0; k < INPUT_BINDING_KEYS && list[k]; ++k) bound[slot][k] = list[k];
+}
+
+namespace {
+
+struct KeyName {
+  const char* name;
+  int code;
+};
+
+// The first name of a code is the one written back.
+// clang-format off
+const KeyName kKeyNames[] = {
+    {"Esc", DIK_ESCAPE}, {"Escape", DIK_ESCAPE}, {"1", DIK_1}, {"2", DIK_2}, {"3", DIK_3}, {"4", DIK_4},
+    {"5", DIK_5}, {"6", DIK_6}, {"7", DIK_7}, {"8", DIK_8}, {"9", DIK_9}, {"0", DIK_0},
+    {"Minus", DIK_MINUS}, {"-", DIK_MINUS}, {"Equals", DIK_EQUALS}, {"=", DIK_EQUALS},
+    {"Backspace", DIK_BACK}, {"Tab", DIK_TAB}, {"Q", DIK_Q}, {"W", DIK_W}, {"E", DIK_E}, {"R", DIK_R},
+    {"T", DIK_T}, {"Y", DIK_Y}, {"U", DIK_U}, {"I", DIK_I}, {"O", DIK_O}, {"P", DIK_P},
+    {"LeftBracket", DIK_LBRACKET}, {"[", DIK_LBRACKET}, {"RightBracket", DIK_RBRACKET}, {"]", DIK_RBRACKET},
+    {"Enter", DIK_RETURN}, {"Return", DIK_RETURN}, {"LeftCtrl", DIK_LCONTROL}, {"Ctrl", DIK_LCONTROL},
+    {"A", DIK_A}, {"S", DIK_S}, {"D", DIK_D}, {"F", DIK_F}, {"G", DIK_G}, {"H", DIK_H}, {"J", DIK_J},
+    {"K", DIK_K}, {"L", DIK_L}, {"Semicolon", DIK_SEMICOLON}, {";", DIK_SEMICOLON},
+    {"Apostrophe", DIK_APOSTROPHE}, {"'", DIK_APOSTROPHE}, {"Grave", DIK_GRAVE}, {"`", DIK_GRAVE},
+    {"LeftShift", DIK_LSHIFT}, {"Shift", DIK_LSHIFT}, {"Backslash", DIK_BACKSLASH}, {"\\", DIK_BACKSLASH},
+    {"Z", DIK_Z}, {"X", DIK_X}, {"C", DIK_C}, {"V", DIK_V}, {"B", DIK_B}, {"N", DIK_N}, {"M", DIK_M},
+    {"Comma", DIK_COMMA}, {",", DIK_COMMA}, {"Period", DIK_PERIOD}, {".", DIK_PERIOD},
+    {"Slash", DIK_SLASH}, {"/", DIK_SLASH}, {"RightShift", DIK_RSHIFT}, {"KeypadMultiply", DIK_MULTIPLY},
+    {"LeftAlt", DIK_LMENU}, {"Alt", DIK_LMENU}, {"Space", DIK_SPACE}, {"CapsLock", DIK_CAPITAL},
+    {"F1", DIK_F1}, {"F2", DIK_F2}, {"F3", DIK_F3}, {"F4", DIK_F4}, {"F5", DIK_F5}, {"F6", DIK_F6},
+    {"F7", DIK_F7}, {"F8", DIK_F8}, {"F9", DIK_F9}, {"F10", DIK_F10}, {"F11", DIK_F11}, {"F12", DIK_F12},
+    {"NumLock", DIK_NUMLOCK}, {"ScrollLock", DIK_SCROLL}, {"Keypad7", DIK_NUMPAD7}, {"Keypad8", DIK_NUMPAD8},
+    {"Keypad9", DIK_NUMPAD9}, {"KeypadMinus", DIK_SUBTRACT}, {"Keypad4", DIK_NUMPAD4},
+    {"Keypad5", DIK_NUMPAD5}, {"Keypad6", DIK_NUMPAD6}, {"KeypadPlus", DIK_ADD}, {"Keypad1", DIK_NUMPAD1},
+    {"Keypad2", DIK_NUMPAD2}, {"Keypad3", DIK_NUMPAD3}, {"Keypad0", DIK_NUMPAD0},
+    {"KeypadPeriod", DIK_DECIMAL}, {"KeypadEnter", DIK_NUMPADENTER}, {"RightCtrl", DIK_RCONTROL},
+    {"KeypadDivide", DIK_DIVIDE}, {"RightAlt", DIK_RMENU}, {"AltGr", DIK_RMENU}, {"Pause", DIK_PAUSE},
+    {"Home", DIK_HOME}, {"Up", DIK_UP}, {"PageUp", DIK_PRIOR}, {"Left", DIK_LEFT}, {"Right", DIK_RIGHT},
+    {"End", DIK_END}, {"Down", DIK_DOWN}, {"PageDown", DIK_NEXT}, {"Insert", DIK_INSERT},
+    {"Delete", DIK_DELETE}, {"Menu", DIK_APPS},
+};
+// clang-format on
+
+int Same_Name(const char* name, size_t length, const char* known) {
+  size_t i = 0;
+  for (; i < length && known[i]; ++i) {
+    char a = name[i], b = known[i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+    if (a != b) return 0;
+  }
+  return i == length && !known[i];
+}
+
+}  // namespace
+
+int Input_Key_Code_Of_Name(const char* name, size_t length) {
+  if (!name || !length) return 0;
+  for (const KeyName& k : kKeyNames)
+    if (Same_Name(name, length, k.name)) return k.code;
+  return 0;
+}
+
+const char* Input_Key_Name(int code) {
+  for (const KeyName& k : kKeyNames)
+    if (k.code == code) return k.name;
+  return nullptr;
+}
+
+// ---- Keys by label ----------------------------------------------------------
+namespace {
+// What each place's last press was delivered as.
+uint8_t pressed_as[256];
+
+int Is_Label_Scan_Code(int code) {
+  return code == DIK_P || code == DIK_M || code == DIK_MINUS || code == DIK_EQUALS;
+}
+}  // namespace
+
+int Input_Label_Scan_Code(uint32_t label) {
+  switch (label) {
+    case 'p':
+    case 'P':
+      return DIK_P;
+    case 'm':
+    case 'M':
+      return DIK_M;
+    case '-':
+      return DIK_MINUS;
+    case '=':
+    case '+':
+      return DIK_EQUALS;
+    default:
+      return 0;
+  }
+}
+
+int Input_Key_Event_Code(int place, uint32_t label, int down) {
+  if (place <= 0 || place >= 256) return 0;
+  if (!down) {
+    const int code = pressed_as[place];
+    pressed_as[place] = 0;
+    return code;
+  }
+  int code = Input_Label_Scan_Code(label);
+  // A key at the place of a label key that prints something else is not that key.
+  if (!code && !Is_Label_Scan_Code(place)) code = place;
+  pressed_as[place] = static_cast<uint8_t>(code);
+  return code;
+}
 
 // ---- Shared with the other platform files ---------------------------------
 void Input_Host_Key(int scan_code, int down) {

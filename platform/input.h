@@ -4,6 +4,7 @@
 // layouts below. Calls return INPUT_OK (0) or a nonzero code.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/window.h"
@@ -93,6 +94,32 @@ enum {
   DIK_INSERT = 0xD2, DIK_DELETE = 0xD3, DIK_LWIN = 0xDB, DIK_RWIN = 0xDC, DIK_APPS = 0xDD,
 };
 // clang-format on
+
+// Keys by label and keys by place. The keys that name a letter or a sign (P, M, - and =) act
+// by what the player's layout prints on them, so the key labelled M mutes on every layout; every
+// other key (arrows, Ctrl, Tab, Insert, Space, Esc, the F-keys, the keypad) acts by its place, as
+// the scan code names it. A host gives each key event to Input_Key_Event_Code with the key's place
+// (the scan code of the US key there, 0 for none) and, on a press, the character the key types
+// in the layout of the moment (its label; 0 for none, and for the keypad, which keeps its
+// places), then passes the code it returns, when nonzero, to Platform_On_Key. A release
+// returns what the press of that place returned, so a layout switched while a key is held
+// still lets it go. '+' is taken as '=' (its shifted sign on US keyboards, a key of its own
+// on others).
+int Input_Key_Event_Code(int place, uint32_t label, int down);
+// The scan code a label acts as (P, M, DIK_MINUS, DIK_EQUALS; either case), 0 for others.
+int Input_Label_Scan_Code(uint32_t label);
+
+// Key bindings: a keyboard read shows at a bound scan code `slot` whether any
+// of its keys is down (up to INPUT_BINDING_KEYS, a 0 ends the list), in place
+// of that key itself; the keys are read as they are, so two slots may swap.
+// Keys with no binding, and a slot bound to no key at all, read as themselves.
+enum { INPUT_BINDING_KEYS = 4 };
+void Input_Bind_Key(int slot, const uint8_t keys[INPUT_BINDING_KEYS]);
+// Names a person can type for the scan codes ("LeftCtrl", "Z", "Insert", "F1",
+// "Keypad0"; either case): the code of a name of `length` bytes (0 for none),
+// and a code's own name (null for codes that have none).
+int Input_Key_Code_Of_Name(const char* name, size_t length);
+const char* Input_Key_Name(int code);
 
 struct INPUT_SYSTEM;
 struct INPUT_DEVICE;

@@ -110,6 +110,18 @@ void Platform_On_Close() {
   Close_Window();
 }
 
+namespace {
+void (*keep_on_display_lost)();
+}  // namespace
+
+void Win_At_Display_Lost(void (*keep)()) {
+  keep_on_display_lost = keep;
+}
+
+void Platform_On_Display_Lost() {
+  if (keep_on_display_lost) keep_on_display_lost();
+}
+
 // ---- Class and window -----------------------------------------------------
 int Win_Register_Class(const WINDOW_CLASS* window_class) {
   if (!window_class || !window_class->proc || !window_class->class_name || ws.class_registered) return 0;

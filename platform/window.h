@@ -97,6 +97,13 @@ void Win_Get_Window_State(int* full_screen, int* window_width, int* window_heigh
 // itself on it.
 int Win_Was_Away();
 
+// The function that keeps what the run has earned (best scores, settings)
+// when the display goes away: a desktop host calls it, says so on standard
+// error and exits with a nonzero status without returning to the game; the
+// web host calls it as its page is left (the page may come back and play
+// on). Null (the default) keeps nothing.
+void Win_At_Display_Lost(void (*keep)());
+
 // Milliseconds, rising, wrapping at 2^32.
 uint32_t Win_Get_Tick_Count();
 // Blocks for whole seconds (the host's sleep; the headless host only counts).

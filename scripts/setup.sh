@@ -21,8 +21,9 @@ test=(
   dpkg-dev lintian                                         # the Debian package: dpkg-shlibdeps, dpkg-buildflags, its check
   clang libclang-rt-14-dev                                 # the fuzz targets (libFuzzer and its sanitizers)
   emscripten node-acorn chromium                           # the web build and its test in headless Chromium
-  openbox twm                                              # the display test under a modern and an old window manager
-  g++-mingw-w64-x86-64 wine64 nsis pulseaudio libxdamage-dev  # the Windows build, its installer, its test under Wine (with sound), its pace bench
+  openbox twm jwm fluxbox icewm i3                         # the display test under window managers old and new, tiling too
+  pulseaudio pulseaudio-utils                              # the sound test: a sound server stopped and started again
+  g++-mingw-w64-x86-64 wine64 nsis libxdamage-dev          # the Windows build, its installer, its test under Wine, its pace bench
 )
 case $group in
   play) packages=("${play[@]}") ;;

@@ -1,6 +1,8 @@
 // The SDL host: SDL's start, the event pump that feeds the platform, the
 // tick, sleeping and the wait for the display's refresh. The picture is in
 // sdl_window.cpp and sdl_video.cpp, keys and gamepads in sdl_input.cpp, sound in sdl_audio.cpp.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,8 +53,8 @@ uint64_t Counter_At_Tick(uint64_t ticks) {
 int Sdl_Start_Video() {
   if (video_tried) return video_started;
   video_tried = 1;
-  // Sharp pixels, and in full screen leaving the window minimises it so the
-  // game pauses while the player is elsewhere.
+  // Sharp pixels, and in full screen leaving the window minimises it, so the
+  // desktop shows while the player is elsewhere (the game pauses).
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
   // The gamepad is a background device, as the game opens it: it keeps
@@ -83,6 +85,18 @@ int Sdl_Start_Video() {
   return 1;
 }
 
+void Sdl_End_On_Display_Lost(const char* why) {
+  static int ending;
+  if (ending) _exit(1);  // keeping came back here
+  ending = 1;
+  Platform_On_Display_Lost();
+  std::fprintf(stderr,
+               "Vortrel: the display was lost (%s); the best scores and settings are kept, the game ends\n",
+               why);
+  std::fflush(stderr);
+  _exit(1);
+}
+
 int Host_Open_Window(const char* title) {
   if (!Sdl_Start_Video()) return 0;
   return Sdl_Video_Open(title);
@@ -102,9 +116,21 @@ int Host_Desktop_Size(int* width, int* height) {
   return 0;
 }
 
+namespace {
+// A focus loss heard while the switch settles, not yet passed on: it counts
+// only if the window is still without the keyboard when the switch is over.
+int focus_loss_held;
+}  // namespace
+
 void Host_Pump_Events() {
+  Sdl_Audio_Watch();
   if (!video_started) return;
   Sdl_Window_Follow_Display();
+  const int settling = Sdl_Window_Settling();
+  if (!settling && focus_loss_held) {
+    focus_loss_held = 0;
+    if (!Sdl_Window_Has_Focus()) Platform_On_Focus(0);
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
@@ -112,12 +138,24 @@ void Host_Pump_Events() {
         Platform_On_Close();
         break;
       case SDL_WINDOWEVENT:
+        if (settling) Sdl_Window_Event_While_Settling();
         switch (event.window.event) {
           case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focus_loss_held = 0;
             Platform_On_Focus(1);
             break;
+          case SDL_WINDOWEVENT_TAKE_FOCUS:
+            // The manager offers the keyboard (and some, jwm for one, wait
+            // for the window to take it: after a switch it would go to nobody).
+            Sdl_Window_Take_Offered_Focus();
+            break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
-            Platform_On_Focus(0);
+            // The game pauses when the player goes elsewhere, not when its
+            // own switch moves the keyboard for a moment.
+            if (settling)
+              focus_loss_held = 1;
+            else
+              Platform_On_Focus(0);
             break;
           case SDL_WINDOWEVENT_MINIMIZED:
             Platform_On_Minimized(1);
@@ -137,16 +175,21 @@ void Host_Pump_Events() {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         const SDL_KeyboardEvent& key = event.key;
-        if (key.type == SDL_KEYDOWN && (key.keysym.mod & KMOD_ALT) &&
-            (key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+        // Alt+Enter, or F11 (which some window managers leave alone where
+        // they take Alt+Enter), switches between full screen and a window.
+        const SDL_Scancode scancode = key.keysym.scancode;
+        const int alt_enter = (key.keysym.mod & KMOD_ALT) &&
+                              (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER);
+        if (key.type == SDL_KEYDOWN && (alt_enter || scancode == SDL_SCANCODE_F11)) {
           if (!key.repeat) Sdl_Video_Toggle_Full_Screen();
           break;  // the toggle is the host's, not a key of the game
         }
-        if (key.repeat) break;
-        const int code = Sdl_Scan_Code(key.keysym.scancode);
-        if (code) Platform_On_Key(code, key.type == SDL_KEYDOWN);
+        if (!key.repeat) Sdl_Input_Handle_Key_Event(key);
         break;
       }
+      case SDL_AUDIODEVICEREMOVED:
+        if (!event.adevice.iscapture) Sdl_Audio_Device_Removed(event.adevice.which);
+        break;
       default:
         Sdl_Input_Handle_Device_Event(event);
         break;

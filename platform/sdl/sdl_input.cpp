@@ -1,5 +1,6 @@
 // The SDL host's keys and joystick. Every key that has a scan code in
-// platform/input.h is mapped, not only those the game reads. The joystick is
+// platform/input.h is mapped, not only those the game reads; the label keys
+// go by the character they type (platform/input.h). The joystick is
 // the first game controller (left stick or d-pad as X/Y, A, B, X, Y as
 // buttons 0..3, Start, Back and the shoulders apart, the d-pad also on its
 // own, and the family its labels belong to), else the first raw joystick
@@ -205,6 +206,34 @@ int32_t With_Pad(int32_t axis, int negative, int positive) {
 
 int Sdl_Scan_Code(SDL_Scancode scancode) {
   return (scancode >= 0 && scancode < SDL_NUM_SCANCODES) ? kKeyTable.code[scancode] : 0;
+}
+
+namespace {
+
+// The character a pressed key types in the layout of the moment. SDL's key
+// code follows the layout (it is refreshed when the X keymap changes) but
+// is the unshifted sign, and keeps digits on a number row that types signs
+// (French); the text SDL queues right behind the press names what the key
+// typed, so a key whose code is no label is taken by that text. Keys whose
+// codes are no characters (the keypad among them) have no label.
+uint32_t Pressed_Label(const SDL_Keysym& keysym) {
+  const SDL_Keycode sym = keysym.sym;
+  if (sym <= 0 || (sym & SDLK_SCANCODE_MASK)) return 0;
+  if (Input_Label_Scan_Code(static_cast<uint32_t>(sym))) return static_cast<uint32_t>(sym);
+  SDL_Event next;
+  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+      next.type == SDL_TEXTINPUT && next.text.text[0] && !next.text.text[1])
+    return static_cast<unsigned char>(next.text.text[0]);
+  return static_cast<uint32_t>(sym);
+}
+
+}  // namespace
+
+void Sdl_Input_Handle_Key_Event(const SDL_KeyboardEvent& key) {
+  const int down = key.type == SDL_KEYDOWN;
+  const int code =
+      Input_Key_Event_Code(Sdl_Scan_Code(key.keysym.scancode), down ? Pressed_Label(key.keysym) : 0, down);
+  if (code) Platform_On_Key(code, down);
 }
 
 void Sdl_Input_Handle_Device_Event(const SDL_Event& event) {

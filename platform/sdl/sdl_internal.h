@@ -25,12 +25,37 @@ void Sdl_Window_Resized(int width, int height);
 // Alt+Enter: full screen over the display, or a window fitted to the mode.
 void Sdl_Window_Toggle_Full_Screen();
 int Sdl_Window_Minimized();
+// Nonzero for a moment after a switch between full screen and a window,
+// while the focus moves the switch itself causes are under way; meanwhile
+// the window takes back a keyboard nobody holds. Called at every pump: the
+// first call after that moment ends it (and takes the keyboard back once
+// more where nobody holds it).
+int Sdl_Window_Settling();
+// A word about the window (focus, shown, moved, sized) while the switch
+// settles: the manager is still at work, so the settling lasts a little
+// longer (within a limit).
+void Sdl_Window_Event_While_Settling();
+// The window manager offers the keyboard: a shown window without it takes it.
+void Sdl_Window_Take_Offered_Focus();
+// Nonzero while the window has the keyboard.
+int Sdl_Window_Has_Focus();
 // Called at every event pump: a full-screen window that no manager fits
 // follows its monitor's size and place when they change, and takes back
 // the keyboard when nobody holds it (looked at twice a second).
 void Sdl_Window_Follow_Display();
 
+// The display is gone for good (`why` says how): keeps what the run earned
+// (Platform_On_Display_Lost), says on standard error that the display was
+// lost and ends the process with status 1 at once, calling nothing more of
+// SDL or the window system and running no exit handler (SDL's clean-up
+// would wait on the dead connection). A second call ends it at once.
+[[noreturn]] void Sdl_End_On_Display_Lost(const char* why);
+
 // ---- sdl_x11.cpp ------------------------------------------------------------
+// From now on a broken connection to the window's X server ends the program
+// through Sdl_End_On_Display_Lost, and a request that names a window the
+// window manager has just destroyed (its frame, say) no longer ends it.
+void Sdl_X11_Catch_Display_Loss(SDL_Window* window);
 // Nonzero when the window is on an X server where no window manager grants
 // full screen (none runs, or it predates the request).
 int Sdl_X11_Screen_Unmanaged(SDL_Window* window);
@@ -67,8 +92,20 @@ void Sdl_Video_Handle_Window_Event(const SDL_WindowEvent& event);
 // Alt+Enter (and a window state asking for the other): switches, redraws.
 void Sdl_Video_Toggle_Full_Screen();
 
+// ---- sdl_audio.cpp ----------------------------------------------------------
+// SDL says an audio device went away: when it is ours, the sound is lost and
+// sought again.
+void Sdl_Audio_Device_Removed(SDL_AudioDeviceID device);
+// Called at every event pump: notices a device SDL gave up on or a stream
+// that stopped asking for samples, and tries the default device again every
+// few seconds on a thread of its own, taking up what it found.
+void Sdl_Audio_Watch();
+
 // ---- sdl_input.cpp ----------------------------------------------------------
 // Our scan code for an SDL scancode, 0 for keys that have none.
 int Sdl_Scan_Code(SDL_Scancode scancode);
+// A key pressed or released (no repeat) to the game: the label keys by the
+// character the layout of the moment gives them, the others by place.
+void Sdl_Input_Handle_Key_Event(const SDL_KeyboardEvent& key);
 // Controller and joystick arrivals and departures.
 void Sdl_Input_Handle_Device_Event(const SDL_Event& event);

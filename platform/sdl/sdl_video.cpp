@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "platform/host.h"
+#include "platform/present_convert.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_layout.h"
-#include "platform/present_convert.h"
 
 namespace {
 
@@ -110,6 +110,7 @@ int Sdl_Video_Open(const char* title) {
     v.window = nullptr;
     return 0;
   }
+  Sdl_X11_Catch_Display_Loss(v.window);
   Sdl_Window_Show();
   Choose_Texture_Format();
   Redraw();

@@ -12,6 +12,7 @@
 #include "platform/host.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_layout.h"
+#include "vortrel_window_icon.h"  // made at build time from the ship's model
 
 namespace {
 
@@ -23,8 +24,18 @@ struct Window_State {
   int own_width, own_height;        // the player's size as a window; 0 x 0: fitted to the mode
   int fitted_width, fitted_height;  // the last size fitted to the mode
   int unmanaged;                    // full screen with no window manager's part in it
+  Uint64 switched_at;               // SDL's ticks at the last switch
+  Uint64 settling_until;            // the switch's own focus moves are over by then (0: none under way)
 };
-Window_State w{nullptr, 1, 1, 1024, 768, 0, 0, 0, 0, 0};
+Window_State w{nullptr, 1, 1, 1024, 768, 0, 0, 0, 0, 0, 0, 0};
+
+// How long the window's focus may wander after a switch: hiding, showing
+// and handing the window to or from a manager move the keyboard away and
+// back. A loaded machine's manager takes its time, so every word about the
+// window meanwhile gives it a while longer, up to a limit.
+const Uint64 kSwitchSettleMs = 1500;
+const Uint64 kSettleAfterEventMs = 700;
+const Uint64 kSettleLimitMs = 5000;
 
 // The window's display as it is now: the X server's monitor where it can be
 // asked (SDL keeps the sizes it found at start), else SDL's.
@@ -96,6 +107,16 @@ void Leave_Full_Screen() {
   SDL_ShowWindow(w.window);
 }
 
+// The ship, for the window manager's title bar, task list and switcher.
+void Set_Icon() {
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(kWindowIconRgba), kWindowIconSize,
+                                         kWindowIconSize, 32, kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(w.window, icon);
+  SDL_FreeSurface(icon);
+}
+
 void Apply_Cursor() {
   SDL_ShowCursor(w.cursor_wanted || !w.full_screen ? SDL_ENABLE : SDL_DISABLE);
 }
@@ -122,6 +143,7 @@ SDL_Window* Sdl_Window_Open(const char* title, int mode_width, int mode_height) 
 
 void Sdl_Window_Show() {
   if (!w.window) return;
+  Set_Icon();  // on the window as its renderer left it (OpenGL's replaces the first)
   if (w.full_screen)
     Cover_Display();
   else
@@ -149,6 +171,11 @@ void Sdl_Window_Resized(int width, int height) {
 
 void Sdl_Window_Toggle_Full_Screen() {
   if (!w.window) return;
+  // SDL minimises a full-screen window that loses the keyboard; the switch's
+  // own short losses must not (a manager would keep it iconified).
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  w.switched_at = SDL_GetTicks64();
+  w.settling_until = w.switched_at + kSwitchSettleMs;
   w.full_screen = !w.full_screen;
   // The display is covered first: without a manager to grant it, the
   // full-screen request alone changes nothing on the screen.
@@ -183,6 +210,40 @@ void Sdl_Window_Follow_Display() {
   if (!(SDL_GetWindowFlags(w.window) & (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MINIMIZED)) &&
       Sdl_X11_Focus_Unclaimed(w.window))
     Sdl_X11_Take_Focus(w.window);
+}
+
+int Sdl_Window_Settling() {
+  if (!w.settling_until) return 0;
+  if (SDL_GetTicks64() < w.settling_until) {
+    // Nobody holds the keyboard: the switch's window takes it.
+    if (w.window && !(SDL_GetWindowFlags(w.window) & SDL_WINDOW_INPUT_FOCUS) &&
+        (SDL_GetWindowFlags(w.window) & SDL_WINDOW_SHOWN) && Sdl_X11_Focus_Unclaimed(w.window))
+      Sdl_X11_Take_Focus(w.window);
+    return 1;
+  }
+  w.settling_until = 0;
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
+  if (w.window && !(SDL_GetWindowFlags(w.window) & SDL_WINDOW_INPUT_FOCUS) &&
+      Sdl_X11_Focus_Unclaimed(w.window))
+    Sdl_X11_Take_Focus(w.window);
+  return 0;
+}
+
+void Sdl_Window_Event_While_Settling() {
+  if (!w.settling_until) return;
+  const Uint64 later = SDL_GetTicks64() + kSettleAfterEventMs;
+  if (later > w.settling_until) w.settling_until = later;
+  if (w.settling_until > w.switched_at + kSettleLimitMs) w.settling_until = w.switched_at + kSettleLimitMs;
+}
+
+void Sdl_Window_Take_Offered_Focus() {
+  if (w.window && (SDL_GetWindowFlags(w.window) & SDL_WINDOW_SHOWN) &&
+      !(SDL_GetWindowFlags(w.window) & SDL_WINDOW_INPUT_FOCUS))
+    SDL_SetWindowInputFocus(w.window);
+}
+
+int Sdl_Window_Has_Focus() {
+  return w.window && (SDL_GetWindowFlags(w.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 int Sdl_Window_Minimized() {

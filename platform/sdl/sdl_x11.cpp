@@ -42,13 +42,14 @@ int Note_X11_Error(Display*, XErrorEvent*) {
 
 // The window property's items, up to `room`, or -1 when it is missing, of
 // another type, or the window is gone.
-long Read_Property(Display* display, Window window, Atom property, Atom type, unsigned long* items, long room) {
+long Read_Property(Display* display, Window window, Atom property, Atom type, unsigned long* items,
+                   long room) {
   Atom actual_type = 0;
   int format = 0;
   unsigned long count = 0, left = 0;
   unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(display, window, property, 0, room, False, type, &actual_type, &format,
-                                        &count, &left, &data);
+  const int status = XGetWindowProperty(display, window, property, 0, room, False, type, &actual_type,
+                                        &format, &count, &left, &data);
   long read = -1;
   if (status == Success && !x11_failed && actual_type == type && format == 32 && data) {
     // Format 32 comes back as an array of long, whatever the server's size.
@@ -96,6 +97,24 @@ int On_Root(Display* display, Window window) {
   return parent == root;
 }
 
+// Errors that no request of ours is waiting for go to Xlib's handler, which
+// ends the program. A window manager destroys its own windows (a frame, as
+// the window goes full screen) while SDL may still be asking about them, so
+// an error naming a window that is gone is passed over; others go on to the
+// handler that was there before.
+int (*earlier_error_handler)(Display*, XErrorEvent*);
+int On_X11_Error(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  return earlier_error_handler ? earlier_error_handler(display, error) : 0;
+}
+
+// The connection to the X server is broken (it ended, or was killed). Xlib
+// would exit() after this returns, and the exit handlers would then wait on
+// the dead connection for good (SDL's clean-up); so this never returns.
+int On_X11_Connection_Lost(Display*) {
+  Sdl_End_On_Display_Lost("the X server's connection broke");
+}
+
 }  // namespace
 
 int Sdl_X11_Screen_Unmanaged(SDL_Window* window) {
@@ -138,6 +157,13 @@ void Sdl_X11_Move_Resize(SDL_Window* window, const SDL_Rect& bounds) {
   XMoveResizeWindow(x.display, x.window, bounds.x, bounds.y, static_cast<unsigned>(bounds.w),
                     static_cast<unsigned>(bounds.h));
   XFlush(x.display);
+}
+
+void Sdl_X11_Catch_Display_Loss(SDL_Window* window) {
+  if (!X11_Of(window).display) return;
+  XSetIOErrorHandler(On_X11_Connection_Lost);
+  int (*earlier)(Display*, XErrorEvent*) = XSetErrorHandler(On_X11_Error);
+  if (earlier != On_X11_Error) earlier_error_handler = earlier;
 }
 
 int Sdl_X11_Focus_Unclaimed(SDL_Window* window) {
@@ -193,25 +219,39 @@ int Sdl_X11_Monitor_Bounds(SDL_Window* window, SDL_Rect* bounds) {
   int chosen = -1;
   for (int i = 0; i < count && chosen < 0; ++i) {
     const XRRMonitorInfo& m = monitors[i];
-    if (centre_x >= m.x && centre_x < m.x + m.width && centre_y >= m.y && centre_y < m.y + m.height) chosen = i;
+    if (centre_x >= m.x && centre_x < m.x + m.width && centre_y >= m.y && centre_y < m.y + m.height)
+      chosen = i;
   }
   for (int i = 0; i < count && chosen < 0; ++i)
     if (monitors[i].primary) chosen = i;
   if (chosen < 0 && count > 0) chosen = 0;
-  if (chosen >= 0) *bounds = SDL_Rect{monitors[chosen].x, monitors[chosen].y, monitors[chosen].width, monitors[chosen].height};
+  if (chosen >= 0)
+    *bounds =
+        SDL_Rect{monitors[chosen].x, monitors[chosen].y, monitors[chosen].width, monitors[chosen].height};
   XRRFreeMonitors(monitors);
   return chosen >= 0 && bounds->w > 0 && bounds->h > 0;
 }
 
 #else  // no X11: no screen is unmanaged
 
-int Sdl_X11_Screen_Unmanaged(SDL_Window*) { return 0; }
+int Sdl_X11_Screen_Unmanaged(SDL_Window*) {
+  return 0;
+}
 void Sdl_X11_Set_Unmanaged(SDL_Window*, int) {}
 void Sdl_X11_Take_Focus(SDL_Window*) {}
 void Sdl_X11_Move_Resize(SDL_Window*, const SDL_Rect&) {}
-int Sdl_X11_Monitor_Bounds(SDL_Window*, SDL_Rect*) { return 0; }
-int Sdl_X11_Window_Bounds(SDL_Window*, SDL_Rect*) { return 0; }
-int Sdl_X11_Root_Size(SDL_Window*, int*, int*) { return 0; }
-int Sdl_X11_Focus_Unclaimed(SDL_Window*) { return 0; }
+int Sdl_X11_Monitor_Bounds(SDL_Window*, SDL_Rect*) {
+  return 0;
+}
+int Sdl_X11_Window_Bounds(SDL_Window*, SDL_Rect*) {
+  return 0;
+}
+int Sdl_X11_Root_Size(SDL_Window*, int*, int*) {
+  return 0;
+}
+int Sdl_X11_Focus_Unclaimed(SDL_Window*) {
+  return 0;
+}
+void Sdl_X11_Catch_Display_Loss(SDL_Window*) {}
 
 #endif

@@ -320,6 +320,12 @@ var VortrelHost = {
     });
   },
   savedAt: 0,
+  // The page is left, perhaps mid-game: the game writes what it has earned
+  // into its folder first, then that is saved as on every change.
+  saveOnLeaving: function () {
+    try { _Web_Page_Leaving(); } catch (e) { console.warn('Vortrel: could not keep the game: ' + e); }
+    VortrelHost.save();
+  },
   mountSave: function () {
     FS.mkdir('/save');
     FS.mount(IDBFS, {}, '/save');
@@ -337,7 +343,7 @@ var VortrelHost = {
       document.addEventListener('visibilitychange', function () {
         if (document.hidden) VortrelHost.save();
       });
-      window.addEventListener('pagehide', VortrelHost.save);
+      window.addEventListener('pagehide', VortrelHost.saveOnLeaving);
       removeRunDependency('vortrel-save');
     });
   },

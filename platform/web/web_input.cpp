@@ -45,9 +45,10 @@ int Is_Alt_Enter(const EmscriptenKeyboardEvent* key) {
 // F12 stay the browser's (full screen, developer tools).
 EM_BOOL On_Key(int type, const EmscriptenKeyboardEvent* key, void*) {
   if (Is_Alt_Enter(key)) return EM_FALSE;  // the page's full-screen toggle, not a key of the game
-  const int code = Web_Scan_Code(key->code);
-  if (!code) return EM_FALSE;
-  if (!key->repeat) Queue(EVENT_KEY, code, type == EMSCRIPTEN_EVENT_KEYDOWN);
+  if (!Web_Scan_Code(key->code)) return EM_FALSE;
+  const int down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+  const int code = key->repeat ? 0 : Web_Key_Event_Code(key->code, key->key, down);
+  if (code) Queue(EVENT_KEY, code, down);
   return std::strcmp(key->code, "F11") != 0 && std::strcmp(key->code, "F12") != 0;
 }
 

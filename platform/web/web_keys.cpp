@@ -1,7 +1,9 @@
 // Every key that has a scan code, not only those the game reads, named as
-// the browser names physical keys (independent of the keyboard layout).
+// the browser names physical keys (independent of the keyboard layout); the
+// label keys by the character they type.
 #include "platform/web/web_keys.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/input.h"
@@ -130,4 +132,12 @@ int Web_Scan_Code(const char* code) {
   for (const KeyName& key : kKeys)
     if (std::strcmp(key.code, code) == 0) return key.scan_code;
   return 0;
+}
+
+int Web_Key_Event_Code(const char* code, const char* key, int down) {
+  const int place = Web_Scan_Code(code);
+  uint32_t label = 0;
+  if (down && place && key && key[0] && !key[1] && std::strncmp(code, "Numpad", 6) != 0)
+    label = static_cast<unsigned char>(key[0]);
+  return Input_Key_Event_Code(place, label, down);
 }

@@ -233,3 +233,130 @@ TEST_F(InputTest, AxesScaleLinearlyIntoTheRangeCentredAtZero) {
 }
 
 }  // namespace
+
+// The label keys act by the character the layout prints on them, the others
+// by place; a key at a label key's place that prints something else is no
+// key; a release lets go of what the press was taken as, whatever the layout
+// is by then.
+TEST(KeyLabelTest, LabelKeysByCharacterOthersByPlace) {
+  const struct {
+    const char* layout_key;
+    int place;
+    uint32_t label;
+    int code;
+  } cases[] = {
+      {"us M", DIK_M, 'm', DIK_M},
+      {"fr M (US ; place)", DIK_SEMICOLON, 'm', DIK_M},
+      {"fr , (US M place)", DIK_M, ',', 0},
+      {"fr - (US 6 place)", DIK_6, '-', DIK_MINUS},
+      {"de - (US / place)", DIK_SLASH, '-', DIK_MINUS},
+      {"de ss (US - place)", DIK_MINUS, 0xDF, 0},
+      {"de = (Shift+0)", DIK_0, '=', DIK_EQUALS},
+      {"de + (US ] place)", DIK_RBRACKET, '+', DIK_EQUALS},
+      {"shifted P", DIK_P, 'P', DIK_P},
+      {"a place key with no label", DIK_UP, 0, DIK_UP},
+      {"Space types a space, still by place", DIK_SPACE, ' ', DIK_SPACE},
+      {"a letter the game reads by place", DIK_Q, 'a', DIK_Q},
+      {"keypad minus stays by place", DIK_SUBTRACT, 0, DIK_SUBTRACT},
+      {"no place", 0, 'm', 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout_key);
+    EXPECT_EQ(Input_Key_Event_Code(c.place, c.label, 1), c.code);
+    EXPECT_EQ(Input_Key_Event_Code(c.place, 0, 0), c.code);
+  }
+}
+
+TEST(KeyLabelTest, ReleaseMatchesThePressAfterALayoutSwitch) {
+  // Pressed as M on French (the US ; place), released once the layout is
+  // US again, where that key types ';': M lets go.
+  ASSERT_EQ(Input_Key_Event_Code(DIK_SEMICOLON, 'm', 1), DIK_M);
+  EXPECT_EQ(Input_Key_Event_Code(DIK_SEMICOLON, 0, 0), DIK_M);
+  // A release with no press seen is nothing, and a second release too.
+  EXPECT_EQ(Input_Key_Event_Code(DIK_SEMICOLON, 0, 0), 0);
+  EXPECT_EQ(Input_Key_Event_Code(DIK_L, 0, 0), 0);
+  // Two places that print the same label are held apart.
+  ASSERT_EQ(Input_Key_Event_Code(DIK_SLASH, '-', 1), DIK_MINUS);
+  ASSERT_EQ(Input_Key_Event_Code(DIK_6, '-', 1), DIK_MINUS);
+  EXPECT_EQ(Input_Key_Event_Code(DIK_6, 0, 0), DIK_MINUS);
+  EXPECT_EQ(Input_Key_Event_Code(DIK_SLASH, 0, 0), DIK_MINUS);
+}
+
+// A bound slot shows whether any of its keys is down, read from the keys as
+// they are (so two slots can swap keys); unbound keys read as themselves,
+// and unbinding gives the slot its own key back.
+TEST_F(InputTest, BoundSlotsShowAnyOfTheirKeys) {
+  INPUT_DEVICE* kb = Open(GUID_SysKeyboard, DATA_FORMAT_KEYBOARD, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+  ASSERT_EQ(Device_Acquire(kb), INPUT_OK);
+  const uint8_t fire[INPUT_BINDING_KEYS] = {DIK_LCONTROL, DIK_Z};
+  const uint8_t left[INPUT_BINDING_KEYS] = {DIK_RIGHT};
+  const uint8_t right[INPUT_BINDING_KEYS] = {DIK_LEFT};
+  Input_Bind_Key(DIK_LCONTROL, fire);
+  Input_Bind_Key(DIK_LEFT, left);
+  Input_Bind_Key(DIK_RIGHT, right);
+  const struct {
+    const char* what;
+    int pressed;
+    int slot;  // reads down; every other bound slot up
+  } cases[] = {
+      {"Z fires", DIK_Z, DIK_LCONTROL},
+      {"Left Ctrl still fires", DIK_LCONTROL, DIK_LCONTROL},
+      {"Right turns left", DIK_RIGHT, DIK_LEFT},
+      {"Left turns right", DIK_LEFT, DIK_RIGHT},
+  };
+  uint8_t keys[256];
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Headless_Key(c.pressed, 1);
+    ASSERT_EQ(Device_Get_State(kb, 256, keys), INPUT_OK);
+    for (int slot : {DIK_LCONTROL, DIK_LEFT, DIK_RIGHT})
+      EXPECT_EQ(keys[slot], slot == c.slot ? 0x80 : 0) << slot;
+    if (c.pressed == DIK_Z) {
+      EXPECT_EQ(keys[DIK_Z], 0x80);  // Z is not bound: it reads as itself too
+    }
+    Headless_Key(c.pressed, 0);
+    ASSERT_EQ(Device_Get_State(kb, 256, keys), INPUT_OK);
+    for (int slot : {DIK_LCONTROL, DIK_LEFT, DIK_RIGHT}) EXPECT_EQ(keys[slot], 0) << slot;
+  }
+  Input_Bind_Key(DIK_LEFT, nullptr);
+  Headless_Key(DIK_LEFT, 1);
+  ASSERT_EQ(Device_Get_State(kb, 256, keys), INPUT_OK);
+  EXPECT_EQ(keys[DIK_LEFT], 0x80);
+  EXPECT_EQ(keys[DIK_RIGHT], 0x80);  // still bound to Left
+}
+
+TEST(KeyNameTest, NamesAPersonTypes) {
+  const struct {
+    const char* name;
+    int code;
+  } cases[] = {
+      {"LeftCtrl", DIK_LCONTROL},
+      {"leftctrl", DIK_LCONTROL},
+      {"Z", DIK_Z},
+      {"z", DIK_Z},
+      {"Insert", DIK_INSERT},
+      {"Space", DIK_SPACE},
+      {"Left", DIK_LEFT},
+      {"Enter", DIK_RETURN},
+      {"F1", DIK_F1},
+      {"Keypad0", DIK_NUMPAD0},
+      {"-", DIK_MINUS},
+      {"RightShift", DIK_RSHIFT},
+      {"Zed", 0},
+      {"", 0},
+      {"Left Ctrl", 0},
+      {"F13", 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Input_Key_Code_Of_Name(c.name, std::strlen(c.name)), c.code) << c.name;
+  EXPECT_EQ(Input_Key_Code_Of_Name("Zx", 1), DIK_Z);  // only `length` bytes are read
+  // Every name written back reads as its code.
+  for (int code = 1; code < 256; ++code) {
+    const char* name = Input_Key_Name(code);
+    if (name) {
+      EXPECT_EQ(Input_Key_Code_Of_Name(name, std::strlen(name)), code) << name;
+    }
+  }
+  EXPECT_STREQ(Input_Key_Name(DIK_LCONTROL), "LeftCtrl");
+  EXPECT_EQ(Input_Key_Name(0), nullptr);
+}

@@ -1,6 +1,7 @@
 // The heads-up display at 640 x 480: the radar frame and the mapping of rock
 // offsets onto it, the energy bar's background, colours, lengths and
 // read-out, the score digits' places and the lives icons.
+#include "game/options.h"
 #include "tests/presentation/presentation_fixture.h"
 
 namespace presentation {
@@ -79,6 +80,24 @@ TEST_F(RadarTest, OnlyLiveRocksArePlotted) {
   EXPECT_EQ(shot.At(580, 420), 0);
 }
 
+// radar = safe: the same dots in the safe colours (the small rocks' differs),
+// the frame and the ship as before.
+TEST_F(RadarTest, SafeColoursPlotTheSameDots) {
+  settings_now.radar_safe = 1;
+  bigrocks[0].x = bigrocks[0].y = -500;
+  mediumrocks[0].x = 500, mediumrocks[0].y = -250;
+  smallrocks[0].x = smallrocks[0].y = 999;
+  numberofbigrocks = numberofmediumrocks = numberofsmallrocks = 1;
+  Draw_Radar();
+  Snapshot shot = Back_Buffer();
+  EXPECT_EQ(shot.At(480, 320), 46);
+  EXPECT_EQ(shot.At(580, 345), 169);
+  EXPECT_EQ(shot.At(629, 469), 226);
+  EXPECT_EQ(Count(shot, 134, 0, 0, 640, 480), 0);
+  EXPECT_EQ(shot.At(530, 370), 109);
+  EXPECT_EQ(Count(shot, 255, 0, 0, 640, 480), 2 * 202 + 2 * 200);
+}
+
 class EnergyBarTest : public PresentationTest {
  protected:
   enum { ABOVE_HALF = 1, AT_OR_BELOW_HALF = 2 };
@@ -136,6 +155,29 @@ TEST_F(EnergyBarTest, BackgroundColourNumberAndLengthFollowTheThresholds) {
       EXPECT_GT(text, 0);
     } else {
       EXPECT_EQ(Count(shot, 0, 336, 256, 336 + 8 * 5, 256 + 16), 8 * 5 * 16);
+    }
+  }
+}
+
+// radar = safe: each level's bar, baseline and read-out in its safe colour.
+TEST_F(EnergyBarTest, SafeColoursFollowTheSameThresholds) {
+  settings_now.radar_safe = 1;
+  const struct {
+    int energy;
+    unsigned char color;
+  } cases[] = {{2000, 166}, {999, 117}, {499, 41}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "energy " << c.energy);
+    energy = c.energy;
+    Clear_Back_Buffer();
+    Draw_Energy_Bar();
+    Snapshot shot = Back_Buffer();
+    EXPECT_EQ(shot.At(310, 24), c.color);
+    EXPECT_EQ(shot.At(150, 20), 166);
+    EXPECT_EQ(Count(shot, 184, 0, 0, 640, 480), 0);
+    EXPECT_EQ(Count(shot, 109, 0, 0, 640, 480), 0);
+    if (c.color != 166) {
+      EXPECT_GT(Count(shot, c.color, 336, 256, 336 + 8 * 5, 256 + 16), 0);
     }
   }
 }

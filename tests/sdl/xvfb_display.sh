@@ -10,9 +10,13 @@
 # 800 x 600 window is fitted to the new desktop). With
 # "slow-manager", the window manager is stopped for a second while Alt+Enter
 # takes the window back to full screen, as a loaded machine may delay it.
+# With "switch", full screen, a window and full screen again by Alt+Enter and
+# F11 (F11 alone under i3, which keeps Alt+Enter for itself), the window
+# never minimised; then a key must reach the game (F2 starts one), and the
+# same switch in a game leaves it running, not paused.
 # A screen of 30 bits of colour (<W>x<H>x30) has no framebuffer SDL draws
 # into: the game draws through OpenGL there, which replaces its first window.
-#   xvfb_display.sh <vortrel executable> <data folder> <W>x<H>[x<depth>] <none|openbox|twm|openbox-gone> [modes|desktop-change|slow-manager]
+#   xvfb_display.sh <vortrel executable> <data folder> <W>x<H>[x<depth>] <none|openbox|twm|jwm|fluxbox|icewm|i3|openbox-gone> [modes|desktop-change|slow-manager|switch]
 set -euo pipefail
 exe=$(realpath "$1")
 data=$(realpath "$2")
@@ -63,6 +67,14 @@ case $manager in
     kill -9 "$wm"
     wait "$wm" 2>/dev/null || true
     xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox left nothing on the root"
+    ;;
+  i3)
+    # i3's own keys only (its stock file also starts a first-run wizard):
+    # Alt+Enter is its, as in its stock set-up.
+    printf 'bindsym Mod1+Return exec true\n' >"$work/i3.config"
+    i3 -c "$work/i3.config" >"$work/wm.log" 2>&1 &
+    wm=$!
+    sleep 1
     ;;
   *)
     "$manager" >"$work/wm.log" 2>&1 &
@@ -232,8 +244,46 @@ if [ "$extra" = slow-manager ]; then
   kill -CONT "$wm"
   full_screen title title_after_slow_manager
 fi
+# The window is neither minimised nor hidden by the manager.
+not_minimised() {
+  local state
+  state=$(xprop -id "$window" WM_STATE _NET_WM_STATE 2>/dev/null || true)
+  if grep -q -e Iconic -e _NET_WM_STATE_HIDDEN <<<"$state"; then fail "$1: the window is minimised: $state"; fi
+}
+# Full screen, a window, full screen again: tiling i3 gives no window of the
+# mode's size, so there the window is only looked for.
+switch_twice() {
+  local what=$1 to_window=alt+Return
+  [ "$manager" = i3 ] && to_window=F11
+  key "$to_window" 1
+  if [ "$manager" = i3 ]; then
+    window=$(xdotool search --onlyvisible --name '^Vortrel$' | head -1)
+    [ -n "$window" ] || fail "no window after $to_window"
+    import -window root "$work/${what}_switched_window_i3.miff"
+  else
+    in_window "$what" "${what}_switched_window"
+  fi
+  not_minimised "${what} in a window"
+  key F11 1
+  full_screen "$what" "${what}_switched_back"
+  window=$(xdotool search --onlyvisible --name '^Vortrel$' | head -1)
+  not_minimised "${what} back in full screen"
+}
+if [ "$extra" = switch ]; then
+  switch_twice title
+fi
 key F2 0.6
 full_screen game "game_${mode_w}x${mode_h}"
+if [ "$extra" = switch ]; then
+  switch_twice game
+  # Running, not paused: the rocks move between two pictures.
+  import -window root -depth 8 "$work/running1.miff"
+  sleep 0.5
+  import -window root -depth 8 "$work/running2.miff"
+  moved=$(compare -metric AE "$work/running1.miff" "$work/running2.miff" null: 2>&1 || true)
+  [ "$moved" != 0 ] || fail "the game stands still (paused) after the switch"
+  echo "  game after the switch: $moved pixels changed in half a second"
+fi
 
 key Escape 0.1
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done

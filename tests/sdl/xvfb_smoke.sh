@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real SDL build on a virtual X server: the window is found by its title,
-# the title screen is drawn, F2 starts a game, Left Ctrl fires (heard through
+# carries the ship as its 64-pixel icon (mostly opaque in the middle, clear
+# in the corners), the title screen is drawn, F2 starts a game, Left Ctrl fires (heard through
 # SDL's disk audio driver), Esc ends the program with status 0 and the best
 # scores are kept (a best of this game written, none lowered).
 #   xvfb_smoke.sh <vortrel executable> <data folder>
@@ -20,6 +21,14 @@ cd "$work"
 printf '7\r\n8\r\n9\r\n10\r\n' >hscores.dat
 start_game "$work/game.log" env LD_PRELOAD="$preload" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$exe" ||
   { echo "no window titled Vortrel"; cat "$work/game.log"; exit 1; }
+
+# The icon: width, height, then ARGB pixels, top row first.
+read -r -a icon <<<"$(xprop -id "$window" -notype 32c _NET_WM_ICON 2>/dev/null | sed 's/^[^=]*= *//; s/,/ /g')"
+[ "${#icon[@]}" -eq $((2 + 64 * 64)) ] && [ "${icon[0]}" -eq 64 ] && [ "${icon[1]}" -eq 64 ] ||
+  { echo "no 64 x 64 window icon (${#icon[@]} numbers: ${icon[*]:0:2})"; exit 1; }
+alpha() { echo $(((${icon[2 + $2 * 64 + $1]} >> 24) & 255)); }
+[ "$(alpha 32 32)" -eq 255 ] && [ "$(alpha 0 0)" -eq 0 ] && [ "$(alpha 63 63)" -eq 0 ] ||
+  { echo "the window icon is not the ship (alpha $(alpha 32 32) in the middle, $(alpha 0 0) in a corner)"; exit 1; }
 
 # The title picture is on screen: the middle of the screen is not all black.
 # Start-up may take a while on a loaded machine (the sanitizer build): up to 20 s.

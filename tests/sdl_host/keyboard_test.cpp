@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/input/input_devices.h"
 #include "tests/sdl_host/sdl_host_fixture.h"
 
@@ -11,6 +13,7 @@ namespace {
 
 using sdl_host_test::Keys_Down;
 using sdl_host_test::Open_Window;
+using sdl_host_test::Push;
 using sdl_host_test::Push_Key;
 using sdl_host_test::Sdl_Window;
 
@@ -121,9 +124,9 @@ TEST(SdlKeyboardTest, RepeatsAreIgnored) {
   EXPECT_EQ(Keys_Down(), 0);
 }
 
-// Alt+Enter (either Enter) switches between full screen and a window and is
-// never the game's Enter; Enter without Alt is.
-TEST(SdlKeyboardTest, AltEnterTogglesFullScreenAndIsNotPassedOn) {
+// Alt+Enter (either Enter) and F11 switch between full screen and a window
+// and are never the game's keys; Enter without Alt is.
+TEST(SdlKeyboardTest, AltEnterAndF11ToggleFullScreenAndAreNotPassedOn) {
   ASSERT_NO_FATAL_FAILURE(Open_Keyboard());
   SDL_Window* window = Sdl_Window();
   ASSERT_NE(window, nullptr);
@@ -158,6 +161,91 @@ TEST(SdlKeyboardTest, AltEnterTogglesFullScreenAndIsNotPassedOn) {
   ASSERT_EQ(DI_Read_Keyboard(), 1);
   EXPECT_EQ(keyboard_state[DIK_RETURN], 0x80);
   EXPECT_EQ(SDL_GetWindowFlags(window) & full, full);
+  ASSERT_NO_FATAL_FAILURE(Push_Key(SDL_SCANCODE_RETURN, 0, KMOD_LCTRL | KMOD_SHIFT));
+
+  // F11 switches too, alone, and is never the game's F11; a held one repeats
+  // no switch.
+  ASSERT_NO_FATAL_FAILURE(Push_Key(SDL_SCANCODE_F11, 1));
+  ASSERT_NO_FATAL_FAILURE(Push_Key(SDL_SCANCODE_F11, 1, KMOD_NONE, 1));
+  ASSERT_EQ(DI_Read_Keyboard(), 1);
+  EXPECT_EQ(keyboard_state[DIK_F11], 0);
+  EXPECT_EQ(SDL_GetWindowFlags(window) & full, 0u);
+  ASSERT_NO_FATAL_FAILURE(Push_Key(SDL_SCANCODE_F11, 0));
+  ASSERT_NO_FATAL_FAILURE(Push_Key(SDL_SCANCODE_F11, 1));
+  ASSERT_EQ(DI_Read_Keyboard(), 1);
+  EXPECT_EQ(keyboard_state[DIK_F11], 0);
+  EXPECT_EQ(SDL_GetWindowFlags(window) & full, full);
+}
+
+// A key of another layout: SDL's key code as that layout gives it, and the
+// text SDL queues behind the press (none when `text` is null).
+void Push_Layout_Key(SDL_Scancode scancode, SDL_Keycode sym, const char* text, int down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.windowID = SDL_GetWindowID(Sdl_Window());
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.sym = sym;
+  ASSERT_NO_FATAL_FAILURE(Push(event));
+  if (!down || !text) return;
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  typed.text.windowID = event.key.windowID;
+  std::strncpy(typed.text.text, text, sizeof typed.text.text - 1);
+  ASSERT_NO_FATAL_FAILURE(Push(typed));
+}
+
+// The volume, mute and pause keys go by what the layout prints on them: by
+// SDL's key code, else by the text the press typed (SDL keeps digits as the
+// French number row's key codes and gives the unshifted key code for
+// Shift+0); a key at such a key's US place that prints something else does
+// nothing, and the keypad stays by place.
+TEST(SdlKeyboardTest, LabelKeysActByTheLayoutsCharacter) {
+  ASSERT_NO_FATAL_FAILURE(Open_Keyboard());
+  const struct {
+    const char* name;
+    SDL_Scancode sdl;
+    SDL_Keycode sym;
+    const char* text;
+    int code;  // 0: no key at all
+  } cases[] = {
+      {"fr M at the US ; place", SDL_SCANCODE_SEMICOLON, SDLK_m, "m", DIK_M},
+      {"fr , at the US M place", SDL_SCANCODE_M, SDLK_COMMA, ",", 0},
+      {"fr - on the 6 key", SDL_SCANCODE_6, SDLK_6, "-", DIK_MINUS},
+      {"de - at the US / place", SDL_SCANCODE_SLASH, SDLK_MINUS, "-", DIK_MINUS},
+      {"de = as Shift+0", SDL_SCANCODE_0, SDLK_0, "=", DIK_EQUALS},
+      {"de + at the US ] place", SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS, "+", DIK_EQUALS},
+      {"de sharp s at the US - place", SDL_SCANCODE_MINUS, 0xDF, "\xc3\x9f", 0},
+      {"us P, no text", SDL_SCANCODE_P, SDLK_p, nullptr, DIK_P},
+      {"keypad minus", SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, "-", DIK_SUBTRACT},
+      {"a digit stays a digit", SDL_SCANCODE_6, SDLK_6, "6", DIK_6},
+      {"an arrow", SDL_SCANCODE_LEFT, SDLK_LEFT, nullptr, DIK_LEFT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Push_Layout_Key(c.sdl, c.sym, c.text, 1));
+    ASSERT_EQ(DI_Read_Keyboard(), 1);
+    EXPECT_EQ(Keys_Down(), c.code ? 1 : 0);
+    if (c.code) {
+      EXPECT_EQ(keyboard_state[c.code], 0x80);
+    }
+    // Let go with Shift already up (the key code is the plain one again).
+    ASSERT_NO_FATAL_FAILURE(Push_Layout_Key(c.sdl, c.sym, nullptr, 0));
+    ASSERT_EQ(DI_Read_Keyboard(), 1);
+    EXPECT_EQ(Keys_Down(), 0);
+  }
+}
+
+// The text of one key is never another's: an arrow pressed just before a
+// typed '-' stays the arrow, and the '-' key is still read as itself.
+TEST(SdlKeyboardTest, TextBelongsOnlyToThePressRightBeforeIt) {
+  ASSERT_NO_FATAL_FAILURE(Open_Keyboard());
+  ASSERT_NO_FATAL_FAILURE(Push_Layout_Key(SDL_SCANCODE_UP, SDLK_UP, nullptr, 1));
+  ASSERT_NO_FATAL_FAILURE(Push_Layout_Key(SDL_SCANCODE_6, SDLK_6, "-", 1));
+  ASSERT_EQ(DI_Read_Keyboard(), 1);
+  EXPECT_EQ(keyboard_state[DIK_UP], 0x80);
+  EXPECT_EQ(keyboard_state[DIK_MINUS], 0x80);
+  EXPECT_EQ(Keys_Down(), 2);
 }
 
 }  // namespace

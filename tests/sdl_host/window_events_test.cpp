@@ -254,6 +254,45 @@ TEST(SdlPictureTest, AltEnterGivesAWindowFittedToTheModeAndBack) {
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
 }
 
+// A switch moves the keyboard away for a moment (the window is hidden and
+// shown, handed to a manager or taken from it): no pause for that, and SDL
+// does not minimise the full-screen window for it. A loss that outlasts the
+// switch's settling is the player's and pauses the game.
+TEST(SdlWindowTest, TheSwitchsOwnFocusMovesNeitherPauseNorMinimise) {
+  ASSERT_NO_FATAL_FAILURE(Open_Keyboard());
+  ASSERT_EQ(DD_Init(640, 480, 8), 1);
+  Drain_Messages();
+  ASSERT_EQ(Win_Was_Away(), 0);
+  ASSERT_STREQ(SDL_GetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS), "1");
+
+  ASSERT_NO_FATAL_FAILURE(Alt_Enter());
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS), "0");
+  ASSERT_NO_FATAL_FAILURE(Push_Window_Event(SDL_WINDOWEVENT_FOCUS_LOST));
+  ASSERT_NO_FATAL_FAILURE(Push_Window_Event(SDL_WINDOWEVENT_FOCUS_GAINED));
+  Drain_Messages();
+  EXPECT_EQ(Win_Was_Away(), 0);
+
+  // Back with F11; this time the keyboard stays away.
+  ASSERT_NO_FATAL_FAILURE(Push_Key(SDL_SCANCODE_F11, 1));
+  ASSERT_NO_FATAL_FAILURE(Push_Key(SDL_SCANCODE_F11, 0));
+  ASSERT_NO_FATAL_FAILURE(Push_Window_Event(SDL_WINDOWEVENT_FOCUS_LOST));
+  Drain_Messages();
+  EXPECT_EQ(Win_Was_Away(), 0);
+  ASSERT_EQ(SDL_GetWindowFlags(Sdl_Window()) & SDL_WINDOW_INPUT_FOCUS, 0u);  // as SDL sees it too
+  SDL_Delay(1600);
+  Drain_Messages();
+  EXPECT_EQ(Win_Was_Away(), 1);
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS), "1");
+
+  // Without a switch a loss counts at once.
+  ASSERT_NO_FATAL_FAILURE(Push_Window_Event(SDL_WINDOWEVENT_FOCUS_GAINED));
+  Drain_Messages();
+  ASSERT_EQ(Win_Was_Away(), 0);
+  ASSERT_NO_FATAL_FAILURE(Push_Window_Event(SDL_WINDOWEVENT_FOCUS_LOST));
+  Drain_Messages();
+  EXPECT_EQ(Win_Was_Away(), 1);
+}
+
 // The player makes the window larger: the picture follows the window's real
 // size, at the largest whole factor that now fits, centred, black around it.
 TEST(SdlPictureTest, ResizedWindowShowsThePictureByTheSameRule) {

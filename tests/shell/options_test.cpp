@@ -247,6 +247,35 @@ TEST_F(Options, ChangedSettingsAreKeptForTheNextRun) {
   EXPECT_NE(next.find("mode = 640x480\n"), std::string::npos) << next;
 }
 
+// The keys the settings name for an action do it in a game, and its default
+// key no longer does: Z fires and W warps; Left Ctrl and Insert do nothing.
+TEST_F(Options, ActionsFollowTheKeysTheSettingsName) {
+  Write_Settings("fire = Z\nwarp = W\n");
+  enum { GAME_AT = 40, DEFAULT_AT = 60, BOUND_AT = 70 };
+  for (const int fire : {1, 0}) {
+    SCOPED_TRACE(fire ? "fire" : "warp");
+    std::vector<int> keys(BOUND_AT + 1, 0);
+    keys[0] = DIK_F2;
+    keys[DEFAULT_AT] = fire ? DIK_LCONTROL : DIK_INSERT;
+    keys[BOUND_AT] = fire ? DIK_Z : DIK_W;
+    int before = -1, after_default = -1, after_bound = -1;
+    EXPECT_TRUE(Run_Program(
+        {}, keys,
+        [&](const Seen&) {
+          std::fprintf(stderr, "before %d, after the default key %d, after the bound key %d\n", before,
+                       after_default, after_bound);
+          return before == 0 && after_default == 0 && after_bound == 1;
+        },
+        10,
+        [&](int pass) {
+          const int shown = fire ? numberofbullets : warp.state;
+          if (pass == GAME_AT) before = shown;
+          if (pass == DEFAULT_AT + 2) after_default = shown;
+          if (pass == BOUND_AT + 2) after_bound = shown;
+        }));
+  }
+}
+
 // The volume's message shows at the top of the picture, drawn only into
 // what is presented, and goes away by itself.
 TEST_F(Options, VolumeMessageShowsBrieflyOverThePicture) {

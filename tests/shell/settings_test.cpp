@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/input.h"
 #include "platform/user_folders.h"
 #include "tests/shell/shell_support.h"
 
@@ -64,6 +65,7 @@ TEST(Settings, DefaultsAreHowTheGameAlwaysStarted) {
   EXPECT_EQ(d.volume, 10);
   EXPECT_EQ(d.mute, 0);
   EXPECT_EQ(d.rumble, 1);
+  EXPECT_EQ(d.radar_safe, 0);
   int problems = -1;
   EXPECT_TRUE(Same(Parse("", &problems), d));
   EXPECT_EQ(problems, 0);
@@ -72,9 +74,10 @@ TEST(Settings, DefaultsAreHowTheGameAlwaysStarted) {
 TEST(Settings, WhatIsWrittenReadsBackTheSame) {
   const SETTINGS_TYP cases[] = {
       Settings_Defaults(),
-      {800, 600, 0, 1000, 750, 3, 1, 0},
-      {1600, 1200, 1, 0, 0, 0, 0, 1},
-      {640, 480, 0, 640, 480, 10, 1, 1},
+      {800, 600, 0, 1000, 750, 3, 1, 0, 0, {}},
+      {1600, 1200, 1, 0, 0, 0, 0, 1, 0, {}},
+      {640, 480, 0, 640, 480, 10, 1, 1, 0, {}},
+      {0, 0, 1, 0, 0, 10, 0, 1, 1, {}},
   };
   for (const SETTINGS_TYP& c : cases) {
     char text[2048];
@@ -92,7 +95,8 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
 // Each wrong line leaves its own setting at the default and the others as read.
 TEST(Settings, AWrongLineCostsOnlyItsOwnSetting) {
   const std::string good =
-      "mode = 800x600\ndisplay = window\nwindow = 900x700\nvolume = 4\nmute = on\nrumble = off\n";
+      "mode = 800x600\ndisplay = window\nwindow = 900x700\nvolume = 4\nmute = on\nrumble = off\nradar = "
+      "safe\n";
   const SETTINGS_TYP all = Parse(good);
   ASSERT_EQ(all.mode_width, 800);
   ASSERT_EQ(all.volume, 4);
@@ -115,6 +119,8 @@ TEST(Settings, AWrongLineCostsOnlyItsOwnSetting) {
       {"mute = yes", "mute"},
       {"rumble = 1", "rumble"},
       {"rumble", "rumble"},
+      {"radar = on", "radar"},
+      {"radar = Safe", "radar"},
       {"colour = blue", ""},
       {"\xff\xfe\x01garbage", ""},
       {"= on", ""},
@@ -149,8 +155,71 @@ TEST(Settings, AWrongLineCostsOnlyItsOwnSetting) {
     if (key == "volume") expected.volume = d.volume;
     if (key == "mute") expected.mute = d.mute;
     if (key == "rumble") expected.rumble = d.rumble;
+    if (key == "radar") expected.radar_safe = d.radar_safe;
     EXPECT_TRUE(Same(s, expected));
   }
+}
+
+// Key lists: several names per action, either case, blanks around commas;
+// written back the same. A list with a name that is no key, no name, an empty
+// item or more than four keys keeps that action's default (one problem).
+TEST(Settings, ActionKeysAreListsOfNames) {
+  int problems = -1;
+  const SETTINGS_TYP s =
+      Parse("fire = LeftCtrl, Z\nwarp = w ,Delete\npause = P\nturn_left=Keypad4\n", &problems);
+  EXPECT_EQ(problems, 0);
+  const uint8_t fire[SETTINGS_ACTION_KEYS] = {DIK_LCONTROL, DIK_Z};
+  const uint8_t warp[SETTINGS_ACTION_KEYS] = {DIK_W, DIK_DELETE};
+  const uint8_t left[SETTINGS_ACTION_KEYS] = {DIK_NUMPAD4};
+  EXPECT_EQ(std::memcmp(s.keys[4], fire, sizeof fire), 0);
+  EXPECT_EQ(std::memcmp(s.keys[6], warp, sizeof warp), 0);
+  EXPECT_EQ(std::memcmp(s.keys[0], left, sizeof left), 0);
+  EXPECT_EQ(s.keys[8][0], 0) << "the default alone is no list";
+  char text[2048];
+  const size_t length = Settings_Format(&s, text, sizeof text);
+  const std::string written(text, length);
+  EXPECT_NE(written.find("\nfire = LeftCtrl, Z\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\nwarp = W, Delete\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\nbomb = Tab\n"), std::string::npos) << written;
+  EXPECT_TRUE(Same(Parse(written, &problems), s));
+  EXPECT_EQ(problems, 0);
+
+  for (const char* wrong : {"fire = LeftCtrl, Zed", "fire =", "fire = Z,", "fire = ,Z",
+                            "fire = A, B, C, D, E", "fire = Left Ctrl"}) {
+    SCOPED_TRACE(wrong);
+    std::string problem;
+    const SETTINGS_TYP t = Parse(std::string(wrong) + "\nwarp = W\n", &problems, &problem);
+    EXPECT_EQ(problems, 1);
+    EXPECT_EQ(t.keys[4][0], 0) << "fire keeps Left Ctrl";
+    EXPECT_EQ(t.keys[6][0], DIK_W) << "the other lines still count";
+  }
+}
+
+// A key name the game does not know: one line on stderr naming the line, and
+// that action keeps its default key.
+TEST(Settings, AnUnknownKeyNameKeepsTheDefaultWithOneLine) {
+  WorkDir dir;
+  const std::string path = dir.path + "/settings";
+  Write_File(path, "fire = LeftCtrl, Zed\nwarp = W\n");
+  SETTINGS_TYP s;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Settings_Load(path.c_str(), &s), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("fire = LeftCtrl, Zed"), std::string::npos) << err;
+  EXPECT_EQ(s.keys[4][0], 0);
+  EXPECT_EQ(s.keys[6][0], DIK_W);
+}
+
+// The file names every action with its keys, the defaults too.
+TEST(Settings, DefaultFileNamesEveryActionsKey) {
+  const SETTINGS_TYP d = Settings_Defaults();
+  char text[2048];
+  const std::string written(text, Settings_Format(&d, text, sizeof text));
+  for (const char* line : {"\nturn_left = Left\n", "\nturn_right = Right\n", "\nthrust = Up\n",
+                           "\nreverse = Down\n", "\nfire = LeftCtrl\n", "\nbomb = Tab\n", "\nwarp = Insert\n",
+                           "\nnext_ship = Space\n", "\npause = P\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line;
 }
 
 TEST(Settings, CommentsBlanksAndWindowsLineEndsAreFine) {
@@ -222,7 +291,7 @@ TEST(Settings, PathHelpersOfThePlatform) {
 TEST(Settings, FileRoundTripMakesTheFolders) {
   WorkDir dir;
   const std::string path = dir.path + "/a/b/vortrel/settings";
-  const SETTINGS_TYP mine = {1024, 768, 0, 0, 0, 6, 0, 0};
+  const SETTINGS_TYP mine = {1024, 768, 0, 0, 0, 6, 0, 0, 0, {}};
   ASSERT_EQ(Save_All(path, mine), 1);
   SETTINGS_TYP back;
   testing::internal::CaptureStderr();
@@ -271,14 +340,14 @@ TEST(Settings, StrangeFilesGiveTheDefaultsWithOneLine) {
 TEST(Settings, AFailedWriteLosesNothing) {
   WorkDir dir;
   const std::string path = dir.path + "/settings";
-  const SETTINGS_TYP old_settings = {800, 600, 1, 0, 0, 7, 0, 1};
+  const SETTINGS_TYP old_settings = {800, 600, 1, 0, 0, 7, 0, 1, 0, {}};
   ASSERT_EQ(Save_All(path, old_settings), 1);
   const std::string before = Read_File(path);
 
   signal(SIGXFSZ, SIG_IGN);
   rlimit limit = {300, 300};  // room for the message on stderr, not for the file
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const SETTINGS_TYP next = {640, 480, 0, 0, 0, 1, 1, 0};
+  const SETTINGS_TYP next = {640, 480, 0, 0, 0, 1, 1, 0, 1, {}};
   testing::internal::CaptureStderr();
   EXPECT_EQ(Save_All(path, next), 0);
   const std::string err = testing::internal::GetCapturedStderr();

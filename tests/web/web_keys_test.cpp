@@ -54,3 +54,35 @@ TEST(WebKeys, UnknownNamesAreNoKey) {
   for (const char* name : names) EXPECT_EQ(Web_Scan_Code(name), 0) << '"' << name << '"';
   EXPECT_EQ(Web_Scan_Code(nullptr), 0);
 }
+
+// KeyboardEvent.key names the label keys: the French 6 key types "-", the
+// German Shift+0 "=", the key at the US M place of a French keyboard ","
+// (no mute); the keypad and the game keys stay by KeyboardEvent.code.
+TEST(WebKeys, LabelKeysGoByKeyTheRestByCode) {
+  const struct {
+    const char* code;
+    const char* key;
+    int scan_code;
+  } cases[] = {
+      {"Semicolon", "m", DIK_M},
+      {"KeyM", ",", 0},
+      {"Digit6", "-", DIK_MINUS},
+      {"Slash", "-", DIK_MINUS},
+      {"Minus", "\xc3\x9f", 0},
+      {"Digit0", "=", DIK_EQUALS},
+      {"BracketRight", "+", DIK_EQUALS},
+      {"KeyP", "P", DIK_P},
+      {"NumpadSubtract", "-", DIK_SUBTRACT},
+      {"NumpadAdd", "+", DIK_ADD},
+      {"ArrowLeft", "ArrowLeft", DIK_LEFT},
+      {"Space", " ", DIK_SPACE},
+      {"KeyQ", "a", DIK_Q},
+      {"Fn", "m", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(Web_Key_Event_Code(c.code, c.key, 1), c.scan_code);
+    // Shift let go first: the release's key is "0", it still lets go of "=".
+    EXPECT_EQ(Web_Key_Event_Code(c.code, "0", 0), c.scan_code);
+  }
+}

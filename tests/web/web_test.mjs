@@ -181,6 +181,13 @@ try {
   await page.keyboard.up('ControlLeft');
   await page.screenshot({ path: join(out, 'web_3_rock_broken.png') });
   check('a rock is shot apart (the score rises)', score > 0, `score ${score}`);
+  // The page left mid-game: its pagehide writes what the game earned so far.
+  await page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
+  const keptOnLeaving = await page.evaluate(() => {
+    try { return new TextDecoder().decode(Module.FS.readFile('/save/hscores.dat')); } catch (e) { return ''; }
+  });
+  check('leaving the page mid-game keeps the score earned', parseInt(keptOnLeaving, 10) >= score,
+        JSON.stringify(keptOnLeaving));
 
   // ---- The best score survives a reload -----------------------------------------
   // The volume down a step: the settings file under the config home changes.
