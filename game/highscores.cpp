@@ -3,7 +3,6 @@
 // games may share the file (two at once, or a scores folder shared by its
 // players): a save merges under the file's lock, keeping the higher score of
 // each skill level this run changed, so no game replaces another's best.
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <climits>

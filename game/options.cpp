@@ -3,8 +3,6 @@
 // change.
 #include "game/options.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -13,7 +11,9 @@
 #include "game/recording.h"
 #include "game/state.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/sound.h"
+#include "platform/user_folders.h"
 #include "platform/window.h"
 
 SETTINGS_TYP settings_now = Settings_Defaults();
@@ -76,8 +76,7 @@ int Options_Check(FILE* err) {
     }
   }
   if (command_line.data_dir) {
-    struct stat info;
-    if (stat(command_line.data_dir, &info) != 0 || !S_ISDIR(info.st_mode)) {
+    if (!File_Is_Folder(command_line.data_dir)) {
       std::fprintf(err, "vortrel: --data %s: no such folder (it should hold the artwork and sounds)\n",
                    command_line.data_dir);
       return 2;
@@ -92,7 +91,7 @@ void Options_Before_Window() {
   o.desktop_height = Win_Get_System_Metrics(SM_CYSCREEN);
 
   SETTINGS_TYP file = Settings_Defaults();
-  if (Settings_Path(o.path, sizeof o.path) == 0) {
+  if (User_Settings_File(o.path, sizeof o.path) == 0) {
     Settings_Load(o.path, &file);
   } else {
     o.path[0] = 0;

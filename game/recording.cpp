@@ -4,8 +4,6 @@
 // the simulation is unchanged.
 #include "game/recording.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include "game/state.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/user_folders.h"
 
 RECORDING_TYP recording;
 int recording_mode = RECORDING_OFF;
@@ -200,11 +199,7 @@ int Recording_Setup(const char* record_file, const char* play_file) {
     }
     recording_mode = RECORDING_PLAY;
   } else if (record_file) {
-    char folder[2048];
-    const int length = record_file[0] == '/' || !getcwd(folder, sizeof folder)
-                           ? std::snprintf(record_path, sizeof record_path, "%s", record_file)
-                           : std::snprintf(record_path, sizeof record_path, "%s/%s", folder, record_file);
-    if (length < 0 || length >= (int)sizeof record_path) {
+    if (File_Absolute_Path(record_file, record_path, sizeof record_path) != 0) {
       std::fprintf(stderr, "vortrel: the path %s is too long\n", record_file);
       return 0;
     }
@@ -227,8 +222,8 @@ void Recording_Begin_Game() {
     std::memset(previous_keys, 0, sizeof previous_keys);
     srand(recording.seed);
   } else if (recording_mode == RECORDING_WRITE) {
-    recording.seed =
-        recording_fixed_seed ? recording_fixed_seed : (uint32_t)time(nullptr) ^ (uint32_t)getpid() << 16;
+    recording.seed = recording_fixed_seed ? recording_fixed_seed
+                                          : (uint32_t)time(nullptr) ^ (uint32_t)User_Process_Id() << 16;
     recording.skill = skilllevel;
     recording.width = width;
     recording.height = height;

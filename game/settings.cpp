@@ -1,9 +1,5 @@
 #include "game/settings.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -231,24 +227,6 @@ size_t Settings_Format(const SETTINGS_TYP* s, char* out, size_t capacity) {
   return used;
 }
 
-int Settings_Path(char* out, size_t capacity) {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
-  // No HOME (a service, a cron job, env -i): the account's own home.
-  if (!home || home[0] != '/') {
-    const passwd* account = getpwuid(getuid());
-    home = account ? account->pw_dir : nullptr;
-  }
-  int n;
-  if (config && config[0] == '/')
-    n = std::snprintf(out, capacity, "%s/vortrel/settings", config);
-  else if (home && home[0] == '/')
-    n = std::snprintf(out, capacity, "%s/.config/vortrel/settings", home);
-  else
-    return 1;
-  return n < 0 || static_cast<size_t>(n) >= capacity;
-}
-
 int Settings_Load(const char* path, SETTINGS_TYP* out) {
   *out = Settings_Defaults();
   static char text[MAX_FILE_BYTES];
@@ -314,13 +292,7 @@ int Settings_Save(const char* path, const SETTINGS_TYP* before, const SETTINGS_T
   if (std::memcmp(before, after, sizeof *before) == 0) return 1;
 
   // The folders of the path itself (a link's target folder must be there).
-  char folder[4096];
-  const char* slash = std::strrchr(path, '/');
-  if (slash && slash > path && static_cast<size_t>(slash - path) < sizeof folder) {
-    std::memcpy(folder, path, slash - path);
-    folder[slash - path] = 0;
-    if (File_Make_Folders(folder) != FILE_OK) return Not_Written(path, std::strerror(errno));
-  }
+  if (File_Make_Folders_For(path) != FILE_OK) return Not_Written(path, std::strerror(errno));
   FILE_SAVE_TYP save;
   const int begun = File_Save_Begin(path, 0600, &save);
   if (begun != FILE_OK)

@@ -43,10 +43,8 @@ int Settings_Parse(const char* text, size_t length, SETTINGS_TYP* out, char* pro
 // otherwise).
 size_t Settings_Format(const SETTINGS_TYP* settings, char* out, size_t capacity);
 
-// The settings file's path into out; 0 on success, nonzero when neither
-// $XDG_CONFIG_HOME (absolute) nor a home folder ($HOME, else the account's)
-// is known or the path does not fit.
-int Settings_Path(char* out, size_t capacity);
+// The settings file's place is the host's: User_Settings_File
+// (platform/user_folders.h).
 // Reads the file at `path` into *out. A missing file gives the defaults
 // silently; an unreadable one, one that is not a regular file (never read),
 // one past 8 KiB, or one with wrong lines gives the defaults for what is

@@ -291,6 +291,28 @@ int File_Make_Folders(const char* path) {
   return stat(path, &info) == 0 && S_ISDIR(info.st_mode) ? FILE_OK : FILE_ERR_UNWRITABLE;
 }
 
+int File_Make_Folders_For(const char* path) {
+  char folder[PATH_CAPACITY];
+  const char* slash = path ? std::strrchr(path, '/') : nullptr;
+  if (!slash || slash == path || static_cast<size_t>(slash - path) >= sizeof folder) return FILE_OK;
+  std::memcpy(folder, path, static_cast<size_t>(slash - path));
+  folder[slash - path] = 0;
+  return File_Make_Folders(folder);
+}
+
+int File_Is_Folder(const char* path) {
+  struct stat info;
+  return path && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int File_Absolute_Path(const char* path, char* out, size_t capacity) {
+  char folder[2048];
+  const int length = path[0] == '/' || !getcwd(folder, sizeof folder)
+                         ? std::snprintf(out, capacity, "%s", path)
+                         : std::snprintf(out, capacity, "%s/%s", folder, path);
+  return length < 0 || static_cast<size_t>(length) >= capacity;
+}
+
 int File_Save_Begin(const char* path, unsigned new_mode, FILE_SAVE_TYP* save) {
   save->lock_fd = -1;
   save->lock_is_file = 0;

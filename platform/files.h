@@ -30,6 +30,16 @@ int File_Open_Regular(const char* path, FILE** stream);
 int File_Read_Small(const char* path, char* buffer, size_t capacity, size_t* length);
 // Makes the folder and its missing parents (0700); FILE_OK when it exists.
 int File_Make_Folders(const char* path);
+// Makes the missing folders that hold the file `path` (as File_Make_Folders
+// does), not the file; FILE_OK when they are there or a bare name needs none.
+int File_Make_Folders_For(const char* path);
+// Nonzero when `path` (links followed) names a folder that is there.
+int File_Is_Folder(const char* path);
+// `path` made absolute against the working folder into out[0..capacity)
+// (as given when it is absolute already or the working folder cannot be
+// told), so that it names the same file whatever folder the program is in
+// later. 0 on success; nonzero when it does not fit.
+int File_Absolute_Path(const char* path, char* out, size_t capacity);
 
 // ---- Saving the player's files ----------------------------------------------
 // Every file the program writes (best scores, settings, recordings,

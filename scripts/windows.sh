@@ -40,7 +40,7 @@ c++ -O2 -std=c++17 -Wall -Wextra -o "$icons/make_ico" "$root/platform/win32/tool
 # The program, cross-compiled, and what ships it.
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
   -DVORTREL_WIN_DATA_DIR="$native/data" -DVORTREL_WIN_ICON="$icons/vortrel.ico" >/dev/null
-cmake --build "$build" -j"$jobs" --target vortrel
+cmake --build "$build" -j"$jobs" --target vortrel vortrel_files_check
 cmake --build "$build" --target win_zip
 if command -v makensis >/dev/null 2>&1; then cmake --build "$build" --target win_installer; fi
 

@@ -1,10 +1,8 @@
 #include "platform/win32/win32_bridge.h"
 
-#include <cstdio>
-
 #include "game/game.h"
 #include "game/options.h"
-#include "game/settings.h"
+#include "platform/display.h"
 #include "platform/platform_internal.h"
 #include "platform/sound.h"
 
@@ -28,7 +26,13 @@ int Win_Shown_Picture(const uint8_t** pixels, int* width, int* height, int* pitc
   return 1;
 }
 
+void Win_Desktop_Mode_For_Screen(int screen_width, int screen_height, int* width, int* height) {
+  Display_Desktop_Mode_For_Screen(screen_width, screen_height, width, height);
+}
+
 void Win_Save_Scores() {
+  // A game still running counts its score, as after Esc.
+  Keep_New_Best();
   Save_Highscores_To_File(Scores_File());
 }
 
@@ -40,10 +44,10 @@ int Platform_End_Signal_Pending() {
   return Win_End_Pending();
 }
 
-// The settings live in Windows' roaming folder for programs.
-int Settings_Path(char* out, size_t capacity) {
-  char folder[4096];
-  if (!Win_Roaming_Folder(folder, sizeof folder)) return 1;
-  const int n = std::snprintf(out, capacity, "%s\\Vortrel\\settings", folder);
-  return n < 0 || static_cast<size_t>(n) >= capacity;
+void Platform_Hold_End_Signals() {
+  Win_Hold_End_Signals();
+}
+
+void Platform_Release_End_Signals() {
+  Win_Release_End_Signals();
 }

@@ -12,10 +12,18 @@ void Win_Mix(int16_t* out, int frames, int rate);
 // The picture on screen without the overlay: its pixels (rows `pitch`
 // apart) and its palette as red, green, blue triples. 0 when there is none.
 int Win_Shown_Picture(const uint8_t** pixels, int* width, int* height, int* pitch, uint8_t rgb[768]);
-// Saves the best scores as the game does at its end.
+// Display_Desktop_Mode_For_Screen (platform/display.h).
+void Win_Desktop_Mode_For_Screen(int screen_width, int screen_height, int* width, int* height);
+// Counts a running game's score, as Esc does, and saves the best scores.
 void Win_Save_Scores();
 // What posix-free code of the host does for the platform's end signals.
 void Win_Catch_End_Signals();
 int Win_End_Pending();
-// %APPDATA% in UTF-8 (win32_main.cpp); 0 when Windows does not say.
+// Platform_Hold_End_Signals and its release (win32_session.cpp): while a
+// save is open, a closing console or an ending session waits for it.
+void Win_Hold_End_Signals();
+void Win_Release_End_Signals();
+// %APPDATA% and the profile folder in UTF-8 (win32_main.cpp); 0 when
+// Windows does not say or it does not fit.
 int Win_Roaming_Folder(char* out, size_t capacity);
+int Win_Profile_Folder(char* out, size_t capacity);

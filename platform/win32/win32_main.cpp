@@ -64,11 +64,23 @@ bool Has_Option(const std::vector<std::string>& args, const char* name) {
 
 }  // namespace
 
-int Win_Roaming_Folder(char* out, size_t capacity) {
-  const std::string folder = Known_Folder(FOLDERID_RoamingAppData);
+namespace {
+
+int Copy_Known_Folder(const KNOWNFOLDERID& id, char* out, size_t capacity) {
+  const std::string folder = Known_Folder(id);
   if (folder.empty() || folder.size() + 1 > capacity) return 0;
   std::memcpy(out, folder.c_str(), folder.size() + 1);
   return 1;
+}
+
+}  // namespace
+
+int Win_Roaming_Folder(char* out, size_t capacity) {
+  return Copy_Known_Folder(FOLDERID_RoamingAppData, out, capacity);
+}
+
+int Win_Profile_Folder(char* out, size_t capacity) {
+  return Copy_Known_Folder(FOLDERID_Profile, out, capacity);
 }
 
 int wmain(int argc, wchar_t** wargv) {

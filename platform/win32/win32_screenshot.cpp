@@ -1,6 +1,6 @@
-// Screenshots on Windows: the picture on screen as a PNG written by the
-// Windows Imaging Component into the player's Pictures folder (a new file
-// each time, never one replaced).
+// Screenshots on Windows: the picture on screen as a PNG encoded by the
+// Windows Imaging Component, saved through the safe writer into the player's
+// Pictures folder (a new file each time, never one replaced).
 #include <windows.h>
 // Headers of the Windows API that need windows.h first.
 #include <objbase.h>
@@ -13,6 +13,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/screenshot.h"
 #include "platform/win32/win32_bridge.h"
 #include "platform/win32/win32_text.h"
@@ -25,58 +26,58 @@ void Release(T*& p) {
   p = nullptr;
 }
 
-// 0 written, 2 the name is taken, 1 any other failure (the file removed).
-int Write_Wide(const wchar_t* path) {
+// The picture on screen as PNG bytes, encoded by WIC into memory. 0 on success.
+int Encode(std::vector<BYTE>* png) {
   const uint8_t* pixels = nullptr;
   int width = 0, height = 0, pitch = 0;
   uint8_t rgb[768];
-  if (!path || !Win_Shown_Picture(&pixels, &width, &height, &pitch, rgb)) return 1;
+  if (!Win_Shown_Picture(&pixels, &width, &height, &pitch, rgb)) return 1;
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   IWICImagingFactory* factory = nullptr;
   IStream* stream = nullptr;
   IWICBitmapEncoder* encoder = nullptr;
   IWICBitmapFrameEncode* frame = nullptr;
-  int result = 1;
-  HRESULT hr = SHCreateStreamOnFileEx(path, STGM_WRITE | STGM_SHARE_EXCLUSIVE | STGM_FAILIFTHERE,
-                                      FILE_ATTRIBUTE_NORMAL, TRUE, nullptr, &stream);
-  if (hr == HRESULT_FROM_WIN32(ERROR_FILE_EXISTS) || hr == HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS) ||
-      hr == STG_E_FILEALREADYEXISTS) {
-    result = 2;
-  } else if (SUCCEEDED(hr)) {
-    std::vector<BYTE> row(static_cast<size_t>(width) * 3);
-    WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
-    bool ok = SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                         IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
-              SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
-              SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
-              SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
-              SUCCEEDED(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height))) &&
-              SUCCEEDED(frame->SetPixelFormat(&format)) && IsEqualGUID(format, GUID_WICPixelFormat24bppBGR);
-    for (int y = 0; ok && y < height; ++y) {
-      const uint8_t* line = pixels + static_cast<size_t>(y) * pitch;
-      for (int x = 0; x < width; ++x) {
-        const uint8_t* c = rgb + 3 * line[x];
-        row[3 * x] = c[2];
-        row[3 * x + 1] = c[1];
-        row[3 * x + 2] = c[0];
-      }
-      ok = SUCCEEDED(
-          frame->WritePixels(1, static_cast<UINT>(row.size()), static_cast<UINT>(row.size()), row.data()));
+  std::vector<BYTE> row(static_cast<size_t>(width) * 3);
+  WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
+  bool ok = SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, &stream)) &&
+            SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                       IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
+            SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
+            SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
+            SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
+            SUCCEEDED(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height))) &&
+            SUCCEEDED(frame->SetPixelFormat(&format)) && IsEqualGUID(format, GUID_WICPixelFormat24bppBGR);
+  for (int y = 0; ok && y < height; ++y) {
+    const uint8_t* line = pixels + static_cast<size_t>(y) * pitch;
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* c = rgb + 3 * line[x];
+      row[3 * x] = c[2];
+      row[3 * x + 1] = c[1];
+      row[3 * x + 2] = c[0];
     }
-    ok = ok && SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit()) &&
-         SUCCEEDED(stream->Commit(STGC_DEFAULT));
-    Release(frame);
-    Release(encoder);
-    Release(stream);
-    if (!ok) DeleteFileW(path);
-    result = ok ? 0 : 1;
+    ok = SUCCEEDED(
+        frame->WritePixels(1, static_cast<UINT>(row.size()), static_cast<UINT>(row.size()), row.data()));
+  }
+  ok = ok && SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+  HGLOBAL memory = nullptr;
+  STATSTG stat = {};
+  ok = ok && SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) &&
+       SUCCEEDED(GetHGlobalFromStream(stream, &memory));
+  if (ok) {
+    const void* bytes = GlobalLock(memory);
+    ok = bytes != nullptr;
+    if (ok) {
+      const BYTE* first = static_cast<const BYTE*>(bytes);
+      png->assign(first, first + stat.cbSize.QuadPart);
+      GlobalUnlock(memory);
+    }
   }
   Release(frame);
   Release(encoder);
   Release(stream);
   Release(factory);
   if (SUCCEEDED(com)) CoUninitialize();
-  return result;
+  return ok ? 0 : 1;
 }
 
 int Copy_Out(const char* text, char* out, size_t capacity) {
@@ -87,10 +88,19 @@ int Copy_Out(const char* text, char* out, size_t capacity) {
 
 }  // namespace
 
+// Through the safe writer, as on Linux: a new name only (anything of that
+// name is someone's), written whole or not at all.
 int Screenshot_Write_PNG(const char* path) {
   wchar_t wide[WIN_PATH_CAPACITY];
   if (!path || !Win_Widen(path, wide, WIN_PATH_CAPACITY, 1)) return 1;
-  return Write_Wide(wide);
+  if (GetFileAttributesW(wide) != INVALID_FILE_ATTRIBUTES) return 2;
+  std::vector<BYTE> png;
+  if (Encode(&png) != 0) return 1;
+  FILE_SAVE_TYP save;
+  if (File_Save_Begin(path, 0644, &save) != FILE_OK) return 1;
+  const int result = save.exists ? 2 : File_Save_Write(&save, png.data(), png.size()) != FILE_OK;
+  File_Save_End(&save);
+  return result;
 }
 
 // Only the Linux desktop keeps a user-dirs file; Windows knows its folders.

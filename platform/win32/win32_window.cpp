@@ -19,6 +19,7 @@
 #include "platform/host.h"
 #include "platform/present_convert.h"
 #include "platform/sdl/sdl_layout.h"
+#include "platform/win32/win32_bridge.h"
 #include "platform/win32/win32_internal.h"
 
 namespace {
@@ -295,20 +296,17 @@ int Host_Open_Window(const char* title) {
   return 1;
 }
 
-// The window's monitor divided by the smallest whole factor that brings it
-// within 1920 x 1200: the field stays larger than the screen and pixels stay
-// sharp on large monitors.
-void Host_Desktop_Size(int* width, int* height) {
+// The window's monitor as the platform's rule for every host divides it.
+int Host_Desktop_Size(int* width, int* height) {
   const RECT r = Monitor_Bounds(0);
-  int mw = r.right - r.left, mh = r.bottom - r.top;
+  const int mw = r.right - r.left, mh = r.bottom - r.top;
   if (mw <= 0 || mh <= 0) {
-    mw = 1024;
-    mh = 768;
+    *width = 1024;
+    *height = 768;
+    return 0;
   }
-  int factor = 1;
-  while (mw / factor > 1920 || mh / factor > 1200) ++factor;
-  *width = mw / factor;
-  *height = mh / factor;
+  Win_Desktop_Mode_For_Screen(mw, mh, width, height);
+  return 1;
 }
 
 void Host_Set_Mode(int width, int height) {

@@ -20,10 +20,12 @@
 
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/user_folders.h"
 #include "tests/shell/shell_support.h"
 
 namespace {
 
+using shell::File_Exists;
 using shell::Read_File;
 using shell::WorkDir;
 using shell::Write_File;
@@ -241,25 +243,49 @@ TEST(Settings, ParsingStopsAtTheGivenLength) {
   EXPECT_EQ(s.volume, 3);
 }
 
-TEST(Settings, PathFollowsXdgConfigHomeElseHome) {
+TEST(Settings, FileFollowsXdgConfigHomeElseHome) {
   char path[4096];
   setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
-  ASSERT_EQ(Settings_Path(path, sizeof path), 0);
+  ASSERT_EQ(User_Settings_File(path, sizeof path), 0);
   EXPECT_STREQ(path, "/somewhere/config/vortrel/settings");
   setenv("XDG_CONFIG_HOME", "relative/config", 1);  // not absolute: ignored
   setenv("HOME", "/home/player", 1);
-  ASSERT_EQ(Settings_Path(path, sizeof path), 0);
+  ASSERT_EQ(User_Settings_File(path, sizeof path), 0);
   EXPECT_STREQ(path, "/home/player/.config/vortrel/settings");
   unsetenv("XDG_CONFIG_HOME");
-  ASSERT_EQ(Settings_Path(path, sizeof path), 0);
+  ASSERT_EQ(User_Settings_File(path, sizeof path), 0);
   EXPECT_STREQ(path, "/home/player/.config/vortrel/settings");
   // No HOME: the account's home folder, so the settings are still kept.
   unsetenv("HOME");
-  ASSERT_EQ(Settings_Path(path, sizeof path), 0);
+  ASSERT_EQ(User_Settings_File(path, sizeof path), 0);
   const passwd* account = getpwuid(getuid());
   ASSERT_NE(account, nullptr);
   EXPECT_EQ(std::string(path), std::string(account->pw_dir) + "/.config/vortrel/settings");
-  EXPECT_NE(Settings_Path(path, 8), 0) << "too small a buffer";
+  EXPECT_NE(User_Settings_File(path, 8), 0) << "too small a buffer";
+}
+
+// The path helpers the game's files go through: folders made for a file (not
+// the file), a folder told from a file, a path made absolute once.
+TEST(Settings, PathHelpersOfThePlatform) {
+  WorkDir dir;
+  EXPECT_EQ(File_Make_Folders_For("made/for/settings"), FILE_OK);
+  EXPECT_TRUE(File_Is_Folder("made/for"));
+  EXPECT_FALSE(File_Exists("made/for/settings"));
+  EXPECT_EQ(File_Make_Folders_For("bare"), FILE_OK);
+  EXPECT_FALSE(File_Exists("bare"));
+  Write_File("a_file", "x");
+  EXPECT_NE(File_Make_Folders_For("a_file/inside/settings"), FILE_OK);
+  EXPECT_FALSE(File_Is_Folder("a_file"));
+  EXPECT_FALSE(File_Is_Folder("not_there"));
+  std::filesystem::create_directory_symlink("made", "to_made");
+  EXPECT_TRUE(File_Is_Folder("to_made"));
+
+  char out[4096];
+  ASSERT_EQ(File_Absolute_Path("game.rec", out, sizeof out), 0);
+  EXPECT_EQ(std::string(out), std::filesystem::current_path().string() + "/game.rec");
+  ASSERT_EQ(File_Absolute_Path("/else/where.rec", out, sizeof out), 0);
+  EXPECT_STREQ(out, "/else/where.rec");
+  EXPECT_NE(File_Absolute_Path("game.rec", out, 4), 0) << "too small a buffer";
 }
 
 TEST(Settings, FileRoundTripMakesTheFolders) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Run by wine_test.sh (its X server, prefix and helpers in place): the
 # installer installs silently (/S) into the prefix, the game started from
-# its Start menu entry shows the title and keeps its best scores in the
+# its Start menu entry shows the title and keeps a game's best in the
 # player's own folder, not the install folder, and the silent uninstaller
 # removes the program, its data and the Start menu entry.
 #   installer_test.sh <setup.exe> <the prefix's AppData\Roaming folder>
@@ -18,6 +18,9 @@ installed="$WINEPREFIX/drive_c/Program Files/Vortrel"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vortrel"
 local_scores="$(dirname "$roaming")/Local/Vortrel/hscores.dat"
 rm -rf "$installed" "$menu" "$(dirname "$local_scores")" "$roaming/Vortrel"
+# Stored bests below any game's score: a game played is a new best.
+mkdir -p "$(dirname "$local_scores")"
+printf -- '-1\r\n-1\r\n-1\r\n-1\r\n' >"$local_scores"
 
 wine "$setup" /S || fail "the installer ended with status $?"
 [ -f "$installed/vortrel.exe" ] && [ -f "$installed/title.bmp" ] && [ -f "$installed/uninstall.exe" ] ||
@@ -39,14 +42,20 @@ for _ in $(seq 50); do
 done
 [ "$(compare -metric AE "$WORK/installed.png" "$WORK/expected.png" null: 2>&1 || true)" = 0 ] ||
   fail "the installed game's title differs from title.bmp"
+# A game, ended by Esc, then Esc on the title ends the program.
+xdotool key F2
+sleep 1
+xdotool key Escape
+sleep 0.5
 xdotool key Escape
 gone() { ! xdotool search --name '^Vortrel$' >/dev/null 2>&1; }
 for _ in $(seq 100); do gone && break; sleep 0.1; done
 gone || fail "the installed game did not end"
 sleep 0.5  # the process ends after its window
-[ -f "$local_scores" ] || fail "no best scores in the player's folder ($local_scores)"
+[ "$(tr -d '\r' <"$local_scores" | grep -cvx -- -1)" = 1 ] ||
+  fail "no new best in the player's folder ($local_scores: $(od -c "$local_scores"))"
 [ -f "$installed/hscores.dat" ] && fail "best scores written into the install folder"
-echo "  the installed game shows the title; best scores in AppData\\Local\\Vortrel"
+echo "  the installed game shows the title; a game's best saved in AppData\\Local\\Vortrel"
 
 # The uninstaller copies itself away and returns at once: wait for it.
 wine "$installed/uninstall.exe" /S || fail "the uninstaller ended with status $?"

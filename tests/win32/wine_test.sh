@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# The Windows build under Wine on a virtual X server at 1920 x 1080, run from
-# the shipped zip unpacked into a folder whose name holds accents and CJK
-# letters: the title matches title.bmp pixel for pixel where the layout rule
-# puts it; F2 starts a game with the ship centred; held keys turn and fire
-# (seen on screen and in the game's own recording); Alt+Enter gives a window
-# and back; a best score survives a save and a restart; a damaged data file
-# gives its fatal message on screen and exit status 1; then the installer
-# installs silently, the installed game starts and the uninstaller removes it.
+# The Windows build under Wine: first the safe writer on its own
+# (tests/win32/files_check.cpp), then the game on a virtual X server at
+# 1920 x 1080, run from the shipped zip unpacked into a folder whose name
+# holds accents and CJK letters: the title matches title.bmp pixel for pixel
+# where the layout rule puts it; F2 starts a game with the ship centred; held
+# keys turn and fire (seen on screen and in the game's own recording);
+# Alt+Enter gives a window and back; a game's best is merged into the stored
+# ones, survives a restart and is saved when the session ends; a damaged data
+# file gives its fatal message on screen and exit status 1; then the
+# installer installs silently, the installed game starts and the uninstaller
+# removes it.
 # Wine's prefix is made once, under the build folder.
 #   wine_test.sh <build-win folder>
 set -euo pipefail
@@ -57,6 +60,13 @@ sound_server=unix:$work/pulse/socket
 for _ in $(seq 50); do PULSE_SERVER=$sound_server pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 PULSE_SERVER=$sound_server pactl info >/dev/null 2>&1 || fail "no sound server: $(tail -3 "$work/pulse.log")"
 
+# The safe writer on its own, in a folder of such a name too.
+[ -f "$build/vortrel_files_check.exe" ] || fail "no vortrel_files_check.exe (scripts/windows.sh builds it)"
+mkdir -p "$work/files ünïcödé 游戏"
+(cd "$work/files ünïcödé 游戏" && timeout 60 wine "$build/vortrel_files_check.exe") >"$work/files.log" 2>&1 ||
+  fail "the files check: $(cat "$work/files.log")"
+echo "  $(tail -1 "$work/files.log")"
+
 folder="$work/Vortrel ünïcödé 游戏"
 mkdir -p "$folder"
 (cd "$folder" && unzip -q "$zip")
@@ -84,6 +94,15 @@ differ() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 # The title: a 1920 x 1080 mode on a 1920 x 1080 screen is factor 1 at +0+0,
 # the 640 x 480 title centred in it, black elsewhere.
 convert -size 1920x1080 xc:black "$game_dir/title.bmp" -geometry +640+300 -composite -depth 8 "$work/expected.png"
+# Stored bests below any game's score: whatever the shots hit, the game is
+# a new best, and its save merges it with the three others.
+below_any='-1\r\n-1\r\n-1\r\n-1\r\n'
+# new_best: hscores.dat holds four CR LF lines, one of them a new best.
+new_best() {
+  [ "$(grep -c $'\r$' "$game_dir/hscores.dat" 2>/dev/null)" = 4 ] &&
+    [ "$(tr -d '\r' <"$game_dir/hscores.dat" | grep -cvx -- -1)" = 1 ]
+}
+printf -- "$below_any" >"$game_dir/hscores.dat"
 start=$(date +%s%N)
 PULSE_SERVER=$sound_server run_game "$work/game.log" --record "$work/game.rec" || fail "no window titled Vortrel"
 matched=""
@@ -108,6 +127,7 @@ done
 [ -n "$png" ] || fail "F12 wrote no PNG into $pictures"
 sleep 0.3
 [ "$(differ "$png" "$work/expected.png")" = 0 ] || fail "the screenshot differs from the title in $(differ "$png" "$work/expected.png") pixels"
+ls "$pictures" | grep -q '\.\(tmp\|lock\)$' && fail "the screenshot's save left $(ls "$pictures")"
 echo "  F12: $(basename "$png") in the Pictures folder, the title pixel for pixel"
 
 # F2: a game, the ship at the centre (what is not a star in the middle 48 x
@@ -192,7 +212,7 @@ moving resumed || fail "P did not resume the game"
 echo "  another program in front pauses the game; P plays on"
 
 # Esc ends the game, Esc again the program: status 0, the recording holds
-# the held keys, the best scores are written.
+# the held keys, the game's best is merged into the stored ones.
 xdotool key Escape
 sleep 0.5
 xdotool key Escape
@@ -201,9 +221,10 @@ wait_end
 fire=$(od -An -v -j 20 -t u4 -w4 "$work/game.rec" | awk '{ if (int($1 / 64) % 2) n++ } END { print n + 0 }')
 left=$(od -An -v -j 20 -t u4 -w4 "$work/game.rec" | awk '{ if (int($1 / 4) % 2) n++ } END { print n + 0 }')
 [ "$fire" -ge 5 ] && [ "$left" -ge 5 ] || fail "the recording holds $fire frames of fire, $left of Left"
-[ -f "$game_dir/hscores.dat" ] || fail "hscores.dat not written in the game's folder"
+new_best || fail "hscores.dat holds no new best: $(od -c "$game_dir/hscores.dat")"
+ls "$game_dir" | grep -q '\.\(tmp\|lock\)$' && fail "a temporary or lock file was left"
 grep -q '^display = ' "$roaming/Vortrel/settings" || fail "no settings in AppData\\Roaming\\Vortrel"
-echo "  Esc: status 0; recorded $fire frames firing, $left turning; hscores.dat and the settings written"
+echo "  Esc: status 0; recorded $fire frames firing, $left turning; the best merged, the settings written"
 
 # A best score survives a save and a restart: the game keeps what it read.
 printf '4321\r\n0\r\n0\r\n77\r\n' >"$game_dir/hscores.dat"
@@ -217,15 +238,18 @@ ls "$game_dir" | grep -q '\.tmp$' && fail "a temporary file was left"
 echo "  best scores kept through a restart"
 
 # The session ends (log off, shut down: Wine's end of session sends the
-# window WM_QUERYENDSESSION and WM_ENDSESSION): the best scores are saved as
-# Esc saves them, though the game never got to its own end.
-rm -f "$game_dir/hscores.dat"
+# window WM_QUERYENDSESSION and WM_ENDSESSION) in a game: its score counts
+# and the best scores are saved as Esc saves them, though the game never got
+# to its own end.
+printf -- "$below_any" >"$game_dir/hscores.dat"
 run_game "$work/session.log" || fail "no window for the session's end"
 sleep 1
-[ -f "$game_dir/hscores.dat" ] && fail "hscores.dat written before the session ended"
+xdotool key F2
+sleep 1
+new_best && fail "hscores.dat written before the session ended"
 wineboot -e >/dev/null 2>&1 || true
-for _ in $(seq 50); do [ -f "$game_dir/hscores.dat" ] && break; sleep 0.1; done
-[ -f "$game_dir/hscores.dat" ] || fail "the session ended without saving the best scores"
+for _ in $(seq 50); do new_best && break; sleep 0.1; done
+new_best || fail "the session ended without saving the best scores: $(od -c "$game_dir/hscores.dat")"
 kill "$game" 2>/dev/null || true
 wait "$game" 2>/dev/null || true
 echo "  the session's end saved the best scores"
