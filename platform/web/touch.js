@@ -24,8 +24,14 @@ var VortrelTouch = (function () {
   var delays = [];      // { type, ms } from a touch event to its key event, for the figures
 
   // ---- Keys ------------------------------------------------------------------
+  // The key a keyboard gives with the code: the letter keys act by what they
+  // print (P pauses on every layout), the others by their place.
+  function keyOf(code) {
+    if (/^Key[A-Z]$/.test(code)) return code.slice(3).toLowerCase();
+    return code === 'Space' ? ' ' : code;
+  }
   function sendKey(type, code) {
-    window.dispatchEvent(new KeyboardEvent(type, { code: code, key: code, bubbles: true, cancelable: true }));
+    window.dispatchEvent(new KeyboardEvent(type, { code: code, key: keyOf(code), bubbles: true, cancelable: true }));
   }
   function press(code, event) {
     counts[code] = (counts[code] || 0) + 1;

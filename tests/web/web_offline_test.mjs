@@ -6,31 +6,17 @@
 // the bytes the server sent for a first and a later visit.
 //
 // node tests/web/web_offline_test.mjs SITE_FOLDER NODE_MODULES_FOLDER OUTPUT_FOLDER
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 
 import { makeWorker } from '../../platform/web/make_worker.mjs';
 import { serve } from '../../scripts/web_serve.mjs';
+import { checklist, launchChromium, sleep, testArguments, watchdog } from './harness.mjs';
 import { installProbe } from './probe.mjs';
 
-const [site, modules, out] = process.argv.slice(2);
-if (!site || !modules || !out) {
-  console.error('usage: node tests/web/web_offline_test.mjs SITE_FOLDER NODE_MODULES_FOLDER OUTPUT_FOLDER');
-  process.exit(2);
-}
-mkdirSync(out, { recursive: true });
-const puppeteer = createRequire(join(resolve(modules), 'x.js'))('puppeteer-core');
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-let passed = 0;
-let failed = 0;
-function check(name, ok, detail) {
-  if (ok) passed++;
-  else failed++;
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
-}
+const { site, modules, out } = testArguments('web_offline_test.mjs');
+const { check, finish } = checklist('offline');
 
 // Two builds: the one built, and a copy made "newer" by a changed page and game.js.
 const folder = mkdtempSync(join(tmpdir(), 'vortrel-offline-'));
@@ -46,16 +32,8 @@ const secondVersion = makeWorker(second);
 let { server, stats, url } = await serve(first);
 const port = server.address().port;
 const stop = () => new Promise((r) => { server.closeAllConnections(); server.close(r); });
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
-  protocolTimeout: 30000,
-});
-const watchdog = setTimeout(() => {
-  console.log('FAIL the offline test did not finish within 90 s');
-  process.exit(1);
-}, 90000);
+const browser = await launchChromium(modules);
+const timer = watchdog('offline test', 90);
 
 // The server's count once it has been quiet for half a second.
 async function settled() {
@@ -167,10 +145,9 @@ try {
 } catch (e) {
   check('the offline test ran to its end', false, e.stack || String(e));
 } finally {
-  clearTimeout(watchdog);
+  clearTimeout(timer);
   await browser.close();
   await stop();
   rmSync(folder, { recursive: true, force: true });
 }
-console.log(`offline: ${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish();

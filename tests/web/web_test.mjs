@@ -7,42 +7,18 @@
 // artwork; screenshots go to the output folder for a person to look at.
 //
 // node tests/web/web_test.mjs SITE_FOLDER NODE_MODULES_FOLDER OUTPUT_FOLDER
-import { mkdirSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 
 import { serve } from '../../scripts/web_serve.mjs';
+import { checklist, launchChromium, sleep, testArguments, watchdog } from './harness.mjs';
 import { installProbe } from './probe.mjs';
 
-const [site, modules, out] = process.argv.slice(2);
-if (!site || !modules || !out) {
-  console.error('usage: node tests/web/web_test.mjs SITE_FOLDER NODE_MODULES_FOLDER OUTPUT_FOLDER');
-  process.exit(2);
-}
-mkdirSync(out, { recursive: true });
-const puppeteer = createRequire(join(resolve(modules), 'x.js'))('puppeteer-core');
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-let passed = 0;
-let failed = 0;
-function check(name, ok, detail) {
-  if (ok) passed++;
-  else failed++;
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
-}
+const { site, modules, out } = testArguments('web_test.mjs');
+const { check, finish } = checklist('web');
 
 const { server, url } = await serve(site);
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  // The sandbox refuses to start as root; an ordinary user keeps it.
-  args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), '--window-size=1280,1004'],
-  protocolTimeout: 30000,
-});
-const watchdog = setTimeout(() => {
-  console.log('FAIL the web test did not finish within 90 s');
-  process.exit(1);
-}, 90000);
+const browser = await launchChromium(modules, ['--window-size=1280,1004']);
+const timer = watchdog('web test', 90);
 
 try {
   const page = await browser.newPage();
@@ -354,9 +330,8 @@ try {
 } catch (e) {
   check('the web test ran to its end', false, e.stack || String(e));
 } finally {
-  clearTimeout(watchdog);
+  clearTimeout(timer);
   await browser.close();
   server.close();
 }
-console.log(`web: ${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish();

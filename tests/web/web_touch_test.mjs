@@ -7,41 +7,18 @@
 // Screenshots go to the output folder for a person to look at.
 //
 // node tests/web/web_touch_test.mjs SITE_FOLDER NODE_MODULES_FOLDER OUTPUT_FOLDER
-import { mkdirSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 
 import { serve } from '../../scripts/web_serve.mjs';
+import { checklist, launchChromium, sleep, testArguments, watchdog } from './harness.mjs';
 import { installProbe } from './probe.mjs';
 
-const [site, modules, out] = process.argv.slice(2);
-if (!site || !modules || !out) {
-  console.error('usage: node tests/web/web_touch_test.mjs SITE_FOLDER NODE_MODULES_FOLDER OUTPUT_FOLDER');
-  process.exit(2);
-}
-mkdirSync(out, { recursive: true });
-const puppeteer = createRequire(join(resolve(modules), 'x.js'))('puppeteer-core');
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-let passed = 0;
-let failed = 0;
-function check(name, ok, detail) {
-  if (ok) passed++;
-  else failed++;
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
-}
+const { site, modules, out } = testArguments('web_touch_test.mjs');
+const { check, finish } = checklist('touch');
 
 const { server, url } = await serve(site);
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
-  protocolTimeout: 30000,
-});
-const watchdog = setTimeout(() => {
-  console.log('FAIL the touch test did not finish within 150 s');
-  process.exit(1);
-}, 150000);
+const browser = await launchChromium(modules);
+const timer = watchdog('touch test', 150);
 
 // One page with its own fingers: `down` holds the points now on the screen
 // (id -> {x, y}); each change sends the whole set, as the protocol wants it.
@@ -525,9 +502,8 @@ try {
 } catch (e) {
   check('the touch test ran to its end', false, e.stack || String(e));
 } finally {
-  clearTimeout(watchdog);
+  clearTimeout(timer);
   await browser.close();
   server.close();
 }
-console.log(`touch: ${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish();
