@@ -27,8 +27,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Generous for a loaded machine: an unloaded one scored within 20 s and lost
-// its three ships within 25 s more.
+// Generous for a loaded machine: an unloaded one scores within a few seconds
+// and loses its three ships within 30 s.
 constexpr int kScoreSeconds = 30, kCrashSeconds = 60;
 
 template <typename T>
@@ -118,10 +118,9 @@ struct Walk {
     Tap(SDL_CONTROLLER_BUTTON_START);
     if (!Wait("play on", 3000, [] { return Overlay_Banner_Lines() == 0; })) return Give_Up();
 
-    // Score first: turn on the spot and fire until a rock is hit (standing
-    // still, a ship is seldom lost), then fire no more (so no level is
-    // cleared and no ship granted) and fly full thrust straight on: across
-    // the field the ship meets rocks fast, and at speed a rock takes a whole
+    // Full thrust straight on, firing ahead until a rock is shot to pieces,
+    // then no more (so no level is cleared and no ship granted): across the
+    // field the ship meets rocks fast, and at speed a rock takes a whole
     // ship. Y brings each next ship.
     const auto flight = Clock::now();
     const auto scoring = flight + std::chrono::seconds(kScoreSeconds);
@@ -141,16 +140,15 @@ struct Walk {
         if (!next) return Give_Up();
       } else if (score_before_crashes <= 0) {
         if (Clock::now() > scoring) break;
-        Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
-        Set(SDL_CONTROLLER_BUTTON_A, 1);
+        // Each shot costs energy, and a ship low on it is lost to any rock.
+        Axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
+        Set(SDL_CONTROLLER_BUTTON_A, Peek(energy) > Peek(MAX_ENERGY) / 2);
         Sleep(60);
         Set(SDL_CONTROLLER_BUTTON_A, 0);
         Sleep(60);
         if (Peek(score) > 0) {
           score_before_crashes = Peek(score);
           score_ms = Ms_Since(flight);
-          Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
-          Axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
           crashing = Clock::now() + std::chrono::seconds(kCrashSeconds);
         }
       } else {
