@@ -65,7 +65,8 @@ struct Walk {
     Sleep(150);
   }
   static int Ms_Since(Clock::time_point start) {
-    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
   }
   static void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -223,8 +224,8 @@ TEST(GamepadWalkTest, TheWholeProgramWithoutAKey) {
   const int result = WinMain(nullptr, nullptr, nullptr, 0);
   driver.join();
 
-  std::printf("walk: first points after %d ms, game over after %d ms, %d ships lost before it\n", walk.score_ms,
-              walk.flight_ms, walk.lives_seen_lost);
+  std::printf("walk: first points after %d ms, game over after %d ms, %d ships lost before it\n",
+              walk.score_ms, walk.flight_ms, walk.lives_seen_lost);
   EXPECT_EQ(walk.failure, "") << "the walk stopped here";
   EXPECT_TRUE(walk.done);
   EXPECT_EQ(result, 0);

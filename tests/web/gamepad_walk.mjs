@@ -109,8 +109,8 @@ function installProbe() {
     },
     // The spare ships drawn in the head-up display: one 16-pixel symbol
     // (any frame of its animation) each, centred 16 apart leftwards from 16
-    // left of the right edge, 56 down. They are drawn over the field, so a
-    // rock never hides them.
+    // left of the right edge, 56 down. Rocks are drawn after them and may
+    // hide one for a moment.
     lives: () => {
       const f = grab(), p = picture('shield.bmp');
       let count = 0;
@@ -272,7 +272,10 @@ try {
   while (Date.now() - flight < (points > 0 ? scoreMs + 60000 : 30000)) {
     if ((await probe('dead')) > 0.95) { over = true; break; }
     const shown = await probe('lives');
-    if (shown < livesSeen && (await probe('lives')) < livesSeen) {
+    // A lost ship takes its symbol and is no longer drawn; a rock passing
+    // over the symbols or the ship hides only one of them, and only briefly.
+    if (shown < livesSeen && (await probe('ship')) < 0.5 && (await probe('lives')) < livesSeen &&
+        (await probe('ship')) < 0.5) {
       livesSeen = shown;
       await sleep(300);
       await button(Y, true);
