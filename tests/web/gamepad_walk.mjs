@@ -261,8 +261,8 @@ try {
 
   // Full thrust straight on, firing ahead until the score shows points, then
   // no more (no level cleared, no ship granted): across the field the ship
-  // meets rocks fast. Shots come no faster than the energy recharges: a ship
-  // low on it is lost to any rock. A ship is lost when a spare-ship symbol
+  // meets rocks fast. Shots come in bursts the energy recharges between: a
+  // ship low on it is lost to any rock. A ship is lost when a spare-ship symbol
   // goes; Y, held until the ship is drawn again, brings the next.
   const scoreAtStart = await probe('score');
   const livesAtStart = await probe('lives');
@@ -284,12 +284,13 @@ try {
       if (!next) break;
       nextShips++;
     } else if (points <= 0) {
-      await button(A, true);
-      await sleep(80);
-      await button(A, false);
-      await sleep(200);
+      // Bursts of 1.5 s (a shot each 8 frames) with 1 s between.
+      await button(A, (Date.now() - flight) % 2500 < 1500);
       points = await probe('score');
-      if (points > 0) scoreMs = Date.now() - flight;
+      if (points > 0) {
+        scoreMs = Date.now() - flight;
+        await button(A, false);
+      }
     } else {
       await sleep(50);
     }
