@@ -27,13 +27,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Generous for a loaded machine: an unloaded one scores within a few seconds
-// and loses its three ships within 30 s.
-constexpr int kScoreSeconds = 30, kCrashSeconds = 60;
+// Generous for a loaded machine (with the start, the whole walk stays inside
+// the test's two minutes): measured, the first points came within 30 s and
+// the three ships went within 25 s more.
+constexpr int kScoreSeconds = 45, kCrashSeconds = 45;
 
 template <typename T>
 T Peek(const T& value) {
-  return __atomic_load_n(&value, __ATOMIC_RELAXED);
+  T out;
+  __atomic_load(&value, &out, __ATOMIC_RELAXED);
+  return out;
 }
 
 // The skill row the title's frame is on, or -1 when no frame is shown.
@@ -119,10 +122,10 @@ struct Walk {
     Tap(SDL_CONTROLLER_BUTTON_START);
     if (!Wait("play on", 3000, [] { return Overlay_Banner_Lines() == 0; })) return Give_Up();
 
-    // Full thrust straight on, firing ahead until a rock is shot to pieces,
-    // then no more (so no level is cleared and no ship granted): across the
-    // field the ship meets rocks fast, and at speed a rock takes a whole
-    // ship. Y brings each next ship.
+    // A slow drift straight on, firing ahead until a rock is shot to pieces;
+    // then no more shots (so no level is cleared and no ship granted) and
+    // full thrust: across the field the ship meets rocks fast, and at speed
+    // a rock takes a whole ship. Y brings each next ship.
     const auto flight = Clock::now();
     const auto scoring = flight + std::chrono::seconds(kScoreSeconds);
     auto crashing = Clock::time_point::max();
@@ -141,8 +144,10 @@ struct Walk {
         if (!next) return Give_Up();
       } else if (score_before_crashes <= 0) {
         if (Clock::now() > scoring) break;
-        // Each shot costs energy, and a ship low on it is lost to any rock.
-        Axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
+        // A slow ship seldom loses a whole ship to a rock; each shot costs
+        // energy, and a ship low on it is lost to any rock.
+        const float xv = Peek(corvane.xv), yv = Peek(corvane.yv);
+        Axis(SDL_CONTROLLER_AXIS_LEFTY, xv * xv + yv * yv < 4 ? -32768 : 0);
         Set(SDL_CONTROLLER_BUTTON_A, Peek(energy) > Peek(MAX_ENERGY) / 2);
         Sleep(60);
         Set(SDL_CONTROLLER_BUTTON_A, 0);
@@ -150,6 +155,7 @@ struct Walk {
         if (Peek(score) > 0) {
           score_before_crashes = Peek(score);
           score_ms = Ms_Since(flight);
+          Axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
           crashing = Clock::now() + std::chrono::seconds(kCrashSeconds);
         }
       } else {
