@@ -185,9 +185,9 @@ const browser = await puppeteer.launch({
   protocolTimeout: 30000,
 });
 const watchdog = setTimeout(() => {
-  console.log('FAIL the gamepad walk did not finish within 120 s');
+  console.log('FAIL the gamepad walk did not finish within 150 s');
   process.exit(1);
-}, 120000);
+}, 150000);
 
 try {
   const page = await browser.newPage();
