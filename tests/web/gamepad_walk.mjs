@@ -259,18 +259,16 @@ try {
   check('Start pauses the game and plays on', pausedFrames[1] - pausedFrames[0] < 5 && playFrames[1] - playFrames[0] > 10,
         `${pausedFrames[1] - pausedFrames[0]} frames in 600 ms paused, ${playFrames[1] - playFrames[0]} playing`);
 
-  // A slow drift straight on, firing ahead until the score shows points;
-  // then no more shots (no level cleared, no ship granted) and full thrust:
-  // across the field the ship meets rocks fast. Shots come in bursts the energy recharges between: a
+  // Full thrust straight on, firing ahead until the score shows points, then
+  // no more (no level cleared, no ship granted): across the field the ship
+  // meets rocks fast. (A slow drift while shooting scored less often.) Shots come in bursts the energy recharges between: a
   // ship low on it is lost to any rock. A ship is lost when a spare-ship symbol
   // goes; Y, held until the ship is drawn again, brings the next.
   const scoreAtStart = await probe('score');
   const livesAtStart = await probe('lives');
   let points = -1, livesSeen = livesAtStart, nextShips = 0, over = false, scoreMs = -1;
-  // A slow drift (a short thrust from standing) seldom loses a whole ship.
-  const drift = async () => { await axis(1, -1); await sleep(250); await axis(1, 0); };
   const flight = Date.now();
-  await drift();
+  await axis(1, -1);
   while (Date.now() - flight < (points > 0 ? scoreMs + 45000 : 45000)) {
     if ((await probe('dead')) > 0.95) { over = true; break; }
     const shown = await probe('lives');
@@ -285,7 +283,6 @@ try {
       await button(Y, false);
       if (!next) break;
       nextShips++;
-      if (points <= 0) await drift();
     } else if (points <= 0) {
       // Bursts of 1.5 s (a shot each 8 frames) with 1 s between.
       await button(A, (Date.now() - flight) % 2500 < 1500);
@@ -293,7 +290,6 @@ try {
       if (points > 0) {
         scoreMs = Date.now() - flight;
         await button(A, false);
-        await axis(1, -1);
       }
     } else {
       await sleep(50);
