@@ -261,11 +261,13 @@ try {
 
   // Full thrust straight on, firing ahead until the score shows points, then
   // no more (no level cleared, no ship granted): across the field the ship
-  // meets rocks fast. (A slow drift while shooting scored less often.) Shots come in bursts the energy recharges between: a
+  // meets rocks fast (a slow drift while shooting scored less often). Shots
+  // come in bursts the energy recharges between: a
   // ship low on it is lost to any rock. A ship is lost when a spare-ship symbol
   // goes; Y, held until the ship is drawn again, brings the next.
   const scoreAtStart = await probe('score');
-  const livesAtStart = await probe('lives');
+  // A rock passing over the symbols hides one for a moment: the most of a few looks.
+  const livesAtStart = Math.max(await probe('lives'), await probe('lives'), await probe('lives'));
   let points = -1, livesSeen = livesAtStart, nextShips = 0, over = false, scoreMs = -1;
   const flight = Date.now();
   await axis(1, -1);
