@@ -27,9 +27,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Generous for a loaded machine (with the start, the whole walk stays inside
+// the test's two minutes): measured, the first points came within 30 s and
+// the three ships went within 25 s more.
+constexpr int kScoreSeconds = 45, kCrashSeconds = 45;
+
 template <typename T>
 T Peek(const T& value) {
-  return __atomic_load_n(&value, __ATOMIC_RELAXED);
+  T out;
+  __atomic_load(&value, &out, __ATOMIC_RELAXED);
+  return out;
 }
 
 // The skill row the title's frame is on, or -1 when no frame is shown.
@@ -45,7 +52,8 @@ struct Walk {
   std::string failure;  // the first step that did not happen
   std::atomic<bool> done{false};
   int back_hold_ms = -1;  // from Back going down to the program's quit
-  int score_at_game_over = -1;
+  int score_before_crashes = -1, score_at_game_over = -1;
+  int score_ms = -1, flight_ms = -1;  // from the flight's start to the first points / the game over
   int lives_seen_lost = 0, lives_at_start = -2;
   int mode_before_shoulder = 0, mode_after_shoulder = 0;
   int skill_started = -1;
@@ -58,6 +66,10 @@ struct Walk {
     Sleep(150);
     Set(button, 0);
     Sleep(150);
+  }
+  static int Ms_Since(Clock::time_point start) {
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
   }
   static void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -110,28 +122,58 @@ struct Walk {
     Tap(SDL_CONTROLLER_BUTTON_START);
     if (!Wait("play on", 3000, [] { return Overlay_Banner_Lines() == 0; })) return Give_Up();
 
-    // Fly: turn, thrust and fire until every ship is lost; Y brings the next.
-    Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
-    Axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
-    const auto end = Clock::now() + std::chrono::seconds(70);
-    while (Clock::now() < end && !(Peek(lives) == -1 && Peek(playerdead))) {
-      Set(SDL_CONTROLLER_BUTTON_A, 1);
-      Sleep(60);
-      Set(SDL_CONTROLLER_BUTTON_A, 0);
-      Sleep(60);
-      if (Peek(playerdead) && Peek(lives) >= 0) {
+    // A slow drift straight on, firing ahead until a rock is shot to pieces;
+    // then no more shots (so no level is cleared and no ship granted) and
+    // full thrust: across the field the ship meets rocks fast, and at speed
+    // a rock takes a whole ship. Y brings each next ship.
+    const auto flight = Clock::now();
+    const auto scoring = flight + std::chrono::seconds(kScoreSeconds);
+    auto crashing = Clock::time_point::max();
+    while (!(Peek(lives) == -1 && Peek(playerdead))) {
+      if (Peek(playerdead)) {
         ++lives_seen_lost;
         Sleep(300);
         const int before = Peek(lives);
-        Tap(SDL_CONTROLLER_BUTTON_Y);
-        // A new ship can meet a rock in its first frame: then it is lost at once.
-        Wait("the next ship", 3000, [before] { return Peek(playerdead) == 0 || Peek(lives) < before; });
+        // Y is let go as soon as the next ship is there: held on, it would
+        // also leave a game-over screen that came at once. A new ship can
+        // meet a rock in its first frame: then it is lost at once.
+        Set(SDL_CONTROLLER_BUTTON_Y, 1);
+        const bool next = Wait("the next ship after Y", 3000,
+                               [before] { return Peek(playerdead) == 0 || Peek(lives) < before; });
+        Set(SDL_CONTROLLER_BUTTON_Y, 0);
+        if (!next) return Give_Up();
+      } else if (score_before_crashes <= 0) {
+        if (Clock::now() > scoring) break;
+        // A slow ship seldom loses a whole ship to a rock; each shot costs
+        // energy, and a ship low on it is lost to any rock.
+        const float xv = Peek(corvane.xv), yv = Peek(corvane.yv);
+        Axis(SDL_CONTROLLER_AXIS_LEFTY, xv * xv + yv * yv < 4 ? -32768 : 0);
+        Set(SDL_CONTROLLER_BUTTON_A, Peek(energy) > Peek(MAX_ENERGY) / 2);
+        Sleep(60);
+        Set(SDL_CONTROLLER_BUTTON_A, 0);
+        Sleep(60);
+        if (Peek(score) > 0) {
+          score_before_crashes = Peek(score);
+          score_ms = Ms_Since(flight);
+          Axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
+          crashing = Clock::now() + std::chrono::seconds(kCrashSeconds);
+        }
+      } else {
+        if (Clock::now() > crashing) break;
+        Sleep(20);
       }
     }
+    if (!Wait("a score (no shot hit a rock in time)", 0, [] { return Peek(score) > 0; })) return Give_Up();
     Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
     Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
-    if (!Wait("the game over", 0, [] { return Peek(lives) == -1 && Peek(playerdead); })) return Give_Up();
+    if (!Wait("the game over (a ship still left after the crash flight)", 0,
+              [] { return Peek(lives) == -1 && Peek(playerdead); }))
+      return Give_Up();
     score_at_game_over = Peek(score);
+    flight_ms = Ms_Since(flight);
+    if (!Wait("the game-over screen with its hint", 3000,
+              [] { return Overlay_Hint_Text() == std::string("A, Y or Start: back to the title"); }))
+      return Give_Up();
     Sleep(500);
     Tap(SDL_CONTROLLER_BUTTON_A);
     if (!Wait("the title again", 5000, [] { return Highlighted_Row() == 2; })) return Give_Up();
@@ -146,8 +188,7 @@ struct Walk {
     const auto held = Clock::now();
     Set(SDL_CONTROLLER_BUTTON_BACK, 1);
     if (!Wait("quit with Back held", 4000, [] { return Peek(quit) == 1; })) return Give_Up();
-    back_hold_ms =
-        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - held).count());
+    back_hold_ms = Ms_Since(held);
     Set(SDL_CONTROLLER_BUTTON_BACK, 0);
     done = true;
   }
@@ -189,6 +230,8 @@ TEST(GamepadWalkTest, TheWholeProgramWithoutAKey) {
   const int result = WinMain(nullptr, nullptr, nullptr, 0);
   driver.join();
 
+  std::printf("walk: first points after %d ms, game over after %d ms, %d ships lost before it\n",
+              walk.score_ms, walk.flight_ms, walk.lives_seen_lost);
   EXPECT_EQ(walk.failure, "") << "the walk stopped here";
   EXPECT_TRUE(walk.done);
   EXPECT_EQ(result, 0);
@@ -204,22 +247,22 @@ TEST(GamepadWalkTest, TheWholeProgramWithoutAKey) {
   EXPECT_EQ(walk.hint_on_title, "A or Start: play  B: controls  LB RB: mode  hold Back: quit");
   EXPECT_GE(walk.back_hold_ms, 1000) << "Back quits only once held a second";
   EXPECT_LT(walk.back_hold_ms, 2500);
-  // The game's score counted for its skill and reached the file (a game that
-  // scored nothing made no best, and a run without a best writes nothing).
-  // (Shots still flying on the game-over screen may score after it showed.)
+  // The game scored (the folder had no scores, so any score is a new best),
+  // the best counted for its skill and reached the file. (Shots still flying
+  // on the game-over screen may score after it showed.)
+  EXPECT_GT(walk.score_before_crashes, 0);
+  EXPECT_GE(walk.score_at_game_over, walk.score_before_crashes);
   EXPECT_GE(score, walk.score_at_game_over);
   EXPECT_EQ(highscore[2], score);
   FILE* scores = std::fopen("hscores.dat", "rb");
-  if (score > 0) {
-    ASSERT_NE(scores, nullptr);
-    int saved[4] = {-1, -1, -1, -1};
-    EXPECT_EQ(std::fscanf(scores, "%d %d %d %d", &saved[0], &saved[1], &saved[2], &saved[3]), 4);
-    std::fclose(scores);
-    EXPECT_EQ(saved[2], score);
-  } else {
-    EXPECT_EQ(scores, nullptr);
-    if (scores) std::fclose(scores);
-  }
+  ASSERT_NE(scores, nullptr) << "a new best is kept";
+  int saved[4] = {-1, -1, -1, -1};
+  EXPECT_EQ(std::fscanf(scores, "%d %d %d %d", &saved[0], &saved[1], &saved[2], &saved[3]), 4);
+  std::fclose(scores);
+  EXPECT_EQ(saved[0], 0);
+  EXPECT_EQ(saved[1], 0);
+  EXPECT_EQ(saved[2], score);
+  EXPECT_EQ(saved[3], 0);
   for (int key = 0; key < 256; ++key) EXPECT_EQ(keyboard_state[key], 0) << key;
   SDL_JoystickClose(walk.pad);
 }

@@ -3,7 +3,8 @@
 // mapping and a lettered family's id) is the only input from the page's start
 // prompt to the end. The highlight goes down to the third skill, a shoulder
 // steps the display mode, A starts the game, Start pauses and plays on,
-// every ship is lost (Y brings the next), A leaves the game-over screen,
+// the fire scores, every ship is lost (Y brings the next) and the score
+// becomes the best in the page's saved files, A leaves the game-over screen,
 // Back opens the controls screen and X closes it, Back held quits, and a pad
 // button at the page's prompt loads the game again. What the game shows is
 // read back from the canvas and compared with the generated artwork.
@@ -106,6 +107,55 @@ function installProbe() {
       }
       return most > 250 ? best : -1;
     },
+    // The spare ships drawn in the head-up display: one 16-pixel symbol
+    // (any frame of its animation) each, centred 16 apart leftwards from 16
+    // left of the right edge, 56 down. Rocks are drawn after them and may
+    // hide one for a moment.
+    lives: () => {
+      const f = grab(), p = picture('shield.bmp');
+      let count = 0;
+      for (; count < 4; count++) {
+        let best = 0;
+        for (let frame = 0; frame < 10; frame++) {
+          let all = 0, same = 0;
+          for (let y = 0; y < 16; y++)
+            for (let x = 0; x < 16; x++) {
+              const i = p.at(16 * frame + x, y);
+              if (!i) continue;
+              all++;
+              if (f.at(f.w - 24 - 16 * count + x, 48 + y) === ship.rgb(i)) same++;
+            }
+          best = Math.max(best, all ? same / all : 0);
+        }
+        if (best < 0.85) break;
+      }
+      return count;
+    },
+    // The score the head-up display shows: 16 x 24 digits, the last at
+    // width - 20, each earlier one 20 further left, 22 down; -1 when no digit
+    // is there (as with no points yet).
+    score: () => {
+      const f = grab(), p = picture('numbers.bmp');
+      let value = 0, scale = 1, k = 0;
+      for (; k < 9; k++) {
+        let digit = -1;
+        for (let d = 0; d < 10 && digit < 0; d++) {
+          let all = 0, same = 0;
+          for (let y = 0; y < 24; y++)
+            for (let x = 0; x < 16; x++) {
+              const i = p.at(16 * d + x, y);
+              if (!i) continue;
+              all++;
+              if (f.at(f.w - 20 - 20 * k + x, 22 + y) === ship.rgb(i)) same++;
+            }
+          if (all && same === all) digit = d;
+        }
+        if (digit < 0) break;
+        value += digit * scale;
+        scale *= 10;
+      }
+      return k ? value : -1;
+    },
     // The ship, any facing, at the centre (it never leaves it).
     ship: () => {
       const f = grab();
@@ -135,9 +185,9 @@ const browser = await puppeteer.launch({
   protocolTimeout: 30000,
 });
 const watchdog = setTimeout(() => {
-  console.log('FAIL the gamepad walk did not finish within 120 s');
+  console.log('FAIL the gamepad walk did not finish within 150 s');
   process.exit(1);
-}, 120000);
+}, 150000);
 
 try {
   const page = await browser.newPage();
@@ -209,31 +259,67 @@ try {
   check('Start pauses the game and plays on', pausedFrames[1] - pausedFrames[0] < 5 && playFrames[1] - playFrames[0] > 10,
         `${pausedFrames[1] - pausedFrames[0]} frames in 600 ms paused, ${playFrames[1] - playFrames[0]} playing`);
 
-  // Turn, thrust and fire into the rocks; Y brings each next ship.
-  await axis(0, 1);
+  // Full thrust straight on, firing ahead until the score shows points, then
+  // no more (no level cleared, no ship granted): across the field the ship
+  // meets rocks fast (a slow drift while shooting scored less often). Shots
+  // come in bursts the energy recharges between: a
+  // ship low on it is lost to any rock. A ship is lost when a spare-ship symbol
+  // goes; Y, held until the ship is drawn again, brings the next.
+  const scoreAtStart = await probe('score');
+  // A rock passing over the symbols hides one for a moment: the most of a few looks.
+  const livesAtStart = Math.max(await probe('lives'), await probe('lives'), await probe('lives'));
+  let points = -1, livesSeen = livesAtStart, nextShips = 0, over = false, scoreMs = -1;
+  const flight = Date.now();
   await axis(1, -1);
-  let nextShips = 0, over = false;
-  const end = Date.now() + 70000;
-  while (Date.now() < end) {
-    await button(A, true);
-    await sleep(80);
-    await button(A, false);
+  while (Date.now() - flight < (points > 0 ? scoreMs + 45000 : 45000)) {
     if ((await probe('dead')) > 0.95) { over = true; break; }
-    if ((await probe('ship')) < 0.5) {
+    const shown = await probe('lives');
+    // A lost ship takes its symbol and is no longer drawn; a rock passing
+    // over the symbols or the ship hides only one of them, and only briefly.
+    if (shown < livesSeen && (await probe('ship')) < 0.5 && (await probe('lives')) < livesSeen &&
+        (await probe('ship')) < 0.5) {
+      livesSeen = shown;
       await sleep(300);
-      if ((await probe('dead')) > 0.95) { over = true; break; }
-      await tap(Y);
+      await button(Y, true);
+      const next = await until(async () => (await probe('ship')) > 0.8 || (await probe('lives')) < livesSeen, 3000);
+      await button(Y, false);
+      if (!next) break;
       nextShips++;
+    } else if (points <= 0) {
+      // Bursts of 1.5 s (a shot each 8 frames) with 1 s between.
+      await button(A, (Date.now() - flight) % 2500 < 1500);
+      points = await probe('score');
+      if (points > 0) {
+        scoreMs = Date.now() - flight;
+        await button(A, false);
+      }
+    } else {
+      await sleep(50);
     }
-    await sleep(80);
   }
+  check('firing scores: the display shows points', scoreAtStart <= 0 && points > 0,
+        `${scoreAtStart} at the start, ${points} after ${scoreMs} ms`);
+  const flightMs = Date.now() - flight;
   await axis(0, 0);
+  await axis(1, 0);
+  await sleep(300);
+  await page.screenshot({ path: join(out, 'pad_4_game_over.png') });  await axis(0, 0);
   await axis(1, 0);
   await sleep(300);
   await page.screenshot({ path: join(out, 'pad_4_game_over.png') });
   const hunter = await probe('rank', 'hunter.bmp');
-  check('every ship is lost: the game-over screen, with the third skill\'s rank', over && hunter > 0.95,
-        `${nextShips} times Y, rank ${(100 * hunter).toFixed(1)} %`);
+  check('every ship is lost, Y bringing the next: the game-over screen, with the third skill\'s rank',
+        over && livesAtStart === 2 && nextShips >= 1 && nextShips <= 2 && hunter > 0.95,
+        `${livesAtStart} spare ships, ${nextShips} times Y, game over after ${flightMs} ms, rank ${(100 * hunter).toFixed(1)} %`);
+  // The scores file the page keeps in IndexedDB (copied to /save).
+  const scoresIn = (path) => page.evaluate((p) => {
+    try { return new TextDecoder().decode(Module.FS.readFile(p)).trim().split(/\s+/).map(Number); } catch (e) { return null; }
+  }, path);
+  const best = await scoresIn('/play/hscores.dat');
+  check('the game\'s score is the new best of the third skill', best && best.length === 4 && best[0] === 0 &&
+        best[1] === 0 && best[2] >= points && best[3] === 0, JSON.stringify(best));
+  const kept = await until(async () => JSON.stringify(await scoresIn('/save/hscores.dat')) === JSON.stringify(best), 5000);
+  check('the new best goes to the page\'s saved files', kept, JSON.stringify(await scoresIn('/save/hscores.dat')));
   await tap(A);
   const titleAgain = await until(async () => (await probe('highlight')) === 2, 3000);
   check('A leaves the game-over screen for the title, the highlight where it was', titleAgain);
@@ -260,6 +346,9 @@ try {
   const reloaded = await until(() => page.evaluate(
     (before) => window.vortrelLoadedAt && window.vortrelLoadedAt !== before, loadedBefore).catch(() => false), 15000);
   check('a pad button at the prompt loads a new game', reloaded);
+  const again = reloaded && await until(async () => JSON.stringify(await scoresIn('/play/hscores.dat').catch(() => null)) ===
+                                                    JSON.stringify(best), 5000);
+  check('the new game reads the best back from IndexedDB', again);
   check('the page reports no errors', errors.length === 0, errors.join(' | '));
 } catch (e) {
   check('the gamepad walk ran to its end', false, e.stack || String(e));
