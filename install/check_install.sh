@@ -117,9 +117,13 @@ status=0
 timeout 10 "$top/bin/vortrel" --no-such-option </dev/null 2>/dev/null || status=$?
 [ "$status" -eq 2 ] || fail "launcher with an unknown option exited $status, not 2"
 
-# The launcher run under Xvfb, from an empty folder.
+# The launcher run under Xvfb, from an empty folder. The player's scores
+# file holds bests of -1, so the game played (F2, then Esc) makes a new best
+# of 0 for the first level: written where the launcher keeps the scores,
+# and read from there first.
 here="$scratch/here"
-mkdir -p "$here"
+mkdir -p "$here" "$home/.local/share/vortrel"
+printf -- '-1\r\n-1\r\n-1\r\n-1\r\n' >"$home/.local/share/vortrel/hscores.dat"
 (cd "$top" && find . -type f -exec md5sum {} + | sort) >"$scratch/before"
 source "$root/tests/sdl/xvfb_server.sh"
 start_xvfb 1024x768 "$scratch/xvfb.log" || fail "no X server: $(cat "$scratch/xvfb.log")"
@@ -139,6 +143,8 @@ start_xvfb 1024x768 "$scratch/xvfb.log" || fail "no X server: $(cat "$scratch/xv
     [ "$class" = "WM_CLASS(STRING) = \"$2\", \"$2\"" ] || { kill $game; echo "window class: $class"; exit 1; }
     sleep 1
     xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key F2
+    sleep 1
     xdotool key Escape
     for i in $(seq 1 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
     if kill -0 $game 2>/dev/null; then kill $game; echo "Esc did not end the game"; exit 1; fi
@@ -150,5 +156,6 @@ kill "$xserver" 2>/dev/null || true
 (cd "$top" && find . -type f -exec md5sum {} + | sort) | cmp -s - "$scratch/before" || fail "the run changed the install"
 [ -z "$(ls -A "$here")" ] || fail "the run wrote into the folder it started in: $(ls -A "$here")"
 scores="$home/.local/share/vortrel/hscores.dat"
-[ "$(od -An -c "$scores" | tr -s ' ')" = " 0 \r \n 0 \r \n 0 \r \n 0 \r \n" ] || fail "hscores.dat not written as $scores"
+[ "$(od -An -c "$scores" | tr -s ' ')" = " 0 \r \n - 1 \r \n - 1 \r \n - 1 \r \n" ] ||
+  fail "hscores.dat not read and written as $scores: $(od -An -c "$scores")"
 echo "install check passed"

@@ -86,8 +86,11 @@ grep -q "^Exec=$command$" /usr/share/applications/vortrel.desktop || fail "deskt
 man -w vortrel >/dev/null 2>&1 || fail "man vortrel finds no page"
 
 # The installed game under Xvfb, from an empty folder with a scratch home.
+# Its scores file holds bests of -1, so the game played (F2, then Esc)
+# makes a new best of 0 for the first level, read and written there.
 home="$scratch/home" here="$scratch/here"
-mkdir -p "$home" "$here"
+mkdir -p "$home/.local/share/vortrel" "$here"
+printf -- '-1\r\n-1\r\n-1\r\n-1\r\n' >"$home/.local/share/vortrel/hscores.dat"
 export HOME="$home" XDG_DATA_HOME= XDG_CONFIG_HOME= SDL_AUDIODRIVER=dummy
 source "$root/tests/sdl/xvfb_server.sh"
 start_xvfb 1024x768 "$scratch/xvfb.log" || fail "no X server: $(cat "$scratch/xvfb.log")"
@@ -125,7 +128,9 @@ game=""
 kill "$xserver" 2>/dev/null || true
 cd "$scratch"
 [ -z "$(ls -A "$here")" ] || fail "the game wrote into the folder it started in: $(ls -A "$here")"
-[ -s "$home/.local/share/vortrel/hscores.dat" ] || fail "no hscores.dat in the player's data folder"
+scores="$home/.local/share/vortrel/hscores.dat"
+[ "$(od -An -c "$scores" | tr -s ' ')" = " 0 \r \n - 1 \r \n - 1 \r \n - 1 \r \n" ] ||
+  fail "hscores.dat not read and written in the player's data folder: $(od -An -c "$scores")"
 
 # Purged: the package is gone and so is every file it owned (folders that
 # other packages share, such as /usr/share/icons, stay).
