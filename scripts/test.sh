@@ -17,7 +17,14 @@ status=0
 echo "== the web build in headless Chromium =="
 "$root/scripts/web_test.sh" || status=1
 echo "== the Windows build under Wine =="
-{ "$root/scripts/windows.sh" >/dev/null && "$root/tests/win32/wine_test.sh" "$root/build-win"; } || status=1
+# Run once more when it fails, as the tests below are: Wine under a loaded
+# machine has ended the game with a segmentation fault at its exit (once in
+# about twenty runs); a fault of the game fails both times.
+wine_stage() {
+  "$root/tests/win32/wine_test.sh" "$root/build-win" ||
+    { echo "(the Windows stage once more)"; "$root/tests/win32/wine_test.sh" "$root/build-win"; }
+}
+{ "$root/scripts/windows.sh" >/dev/null && wine_stage; } || status=1
 echo "== tests =="
 # A test that fails runs once more before it counts as failed: the runs under
 # Xvfb wait on X servers and window managers that a machine running every
