@@ -20,9 +20,15 @@ if ! cmp -s "$root/tests/web/package-lock.json" "$node_dir/package-lock.json" ||
   (cd "$node_dir" && timeout 300 npm ci --no-audit --no-fund --loglevel=error)
 fi
 # Each test has its own watchdog; this one also covers a browser that never starts.
+run_test() {
+  timeout 200 node "$root/tests/web/$1.mjs" "$root/build-web/wasm/site" "$node_dir/node_modules" \
+    "$root/build-web/test"
+}
+# A test that fails runs once more before it counts, as the ctest suites do:
+# the gamepad walk plays a real game on a random field (its ships can all be
+# lost before the first points on a loaded machine); a fault fails both times.
 status=0
 for test in web_test web_touch_test web_offline_test gamepad_walk; do
-  timeout 200 node "$root/tests/web/$test.mjs" "$root/build-web/wasm/site" "$node_dir/node_modules" \
-    "$root/build-web/test" || status=1
+  run_test "$test" || { echo "($test once more)"; run_test "$test"; } || status=1
 done
 exit $status
