@@ -16,7 +16,7 @@
 
 #include "bench/flash_meter.h"
 #include "game/game.h"
-#include "game/recording.h"
+#include "app/recording.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "tests/support/data_folder.h"

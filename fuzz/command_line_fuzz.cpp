@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/command_line.h"
+#include "app/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Every argument a string of its own, so a read past one is the sanitizer's to catch.

@@ -15,7 +15,8 @@
 #include "engine/input/input_devices.h"
 #include "fuzz/fuzz_input.h"
 #include "game/game.h"
-#include "game/recording.h"
+#include "app/recording.h"
+#include "app/shell.h"
 #include "game/state.h"
 #include "platform/window.h"
 

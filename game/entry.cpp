@@ -5,14 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/shell.h"
 #include "engine/display/display_device.h"
 #include "engine/input/input_devices.h"
 #include "engine/sprites/bitmap_images.h"
 #include "engine/sprites/blitter_objects.h"
 #include "engine/sprites/bmp_loader.h"
 #include "game/game.h"
-#include "game/options.h"
-#include "game/recording.h"
 #include "game/state.h"
 #include "platform/input.h"
 #include "platform/overlay.h"
@@ -164,7 +163,7 @@ int Title_Pad() {
 // the loop below: what an end signal would save is saved here. A game in
 // progress counts as if Esc had ended it.
 void Keep_Run_On_Display_Lost() {
-  if (recording_mode != RECORDING_PLAY && score > highscore[skilllevel]) highscore[skilllevel] = score;
+  if (!Recording_Playing_Back() && score > highscore[skilllevel]) highscore[skilllevel] = score;
   Save_Highscores_To_File(Scores_File());
   Options_Save_Now();
 }

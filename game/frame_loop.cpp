@@ -12,8 +12,7 @@
 #include "engine/sprites/blitter_objects.h"
 #include "game/frame_steps.h"
 #include "game/game.h"
-#include "game/options.h"
-#include "game/recording.h"
+#include "app/shell.h"
 #include "game/state.h"
 #include "platform/window.h"
 

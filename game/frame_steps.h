@@ -10,6 +10,16 @@
 // calls it as each game's frames begin.
 void Reset_Frame_Rings();
 
+// (pause.cpp) The first step of every frame of a game. Pauses when P, Pause or the
+// gamepad's Start went down in the last input read, or when the window lost
+// its focus or was minimised (not on the game-over screen). While paused
+// nothing of the game runs: the picture stays with "PAUSED" over it, the
+// looping engine sound stops, and the screen waits on the frame clock until
+// P, Pause or Start resumes. Returns 1 when the game is to end as after Esc
+// (Esc, the gamepad's Back held for a second, or the window closed, while
+// paused), else 0.
+int Pause_Frame_Step();
+
 // Handles one pending window message; returns 0 when it was the quit message.
 int Pump_Message_Step();
 // Reads the keyboard, and the joystick when there is one, then lets a

@@ -11,7 +11,7 @@
 // The program: window, start-up, title loop, games, and the best scores
 // saved to "hscores.dat" (or --scores FILE) after a new best and at the end
 // (with --play: the recorded game at once, then the end, its score not
-// counted; game/recording.h). Only the instance
+// counted; app/recording.h). Only the instance
 // is used. 0 after a normal end and when the window class or window cannot
 // be made; a fatal error exits with 1, a display that will not start with 0.
 int WinMain(HINSTANCE_T instance, HINSTANCE_T previous, char* command_line, int show);

@@ -4,13 +4,12 @@
 // running field. A new best is kept as soon as the game is over.
 #include <cstdio>
 
+#include "app/shell.h"
 #include "engine/display/display_device.h"
 #include "engine/input/input_devices.h"
 #include "engine/sprites/bitmap_images.h"
 #include "game/data_files.h"
 #include "game/game.h"
-#include "game/options.h"
-#include "game/recording.h"
 #include "game/state.h"
 #include "platform/overlay.h"
 
@@ -100,7 +99,7 @@ void Dead() {
 }
 
 void Keep_New_Best() {
-  if (recording_mode == RECORDING_PLAY || score <= highscore[skilllevel]) return;
+  if (Recording_Playing_Back() || score <= highscore[skilllevel]) return;
   highscore[skilllevel] = score;
   Save_Highscores_To_File(Scores_File());
 }

@@ -3,12 +3,12 @@
 // screen size, so the layout fits each display mode.
 #include <cstdio>
 
+#include "app/shell.h"
 #include "engine/display/display_device.h"
 #include "engine/display/primitives.h"
 #include "engine/sprites/bitmap_images.h"
 #include "engine/sprites/blitter_objects.h"
 #include "game/game.h"
-#include "game/options.h"
 #include "game/rock_classes.h"
 #include "game/state.h"
 
@@ -49,15 +49,14 @@ void Draw_Radar() {
     Draw_Line(far_x, far_y, near_x, far_y, kRadarFrameColor, pixels, pitch);
     Draw_Line(near_x, far_y, near_x, near_y, kRadarFrameColor, pixels, pitch);
     for (const RockClassInfo& c : rock_classes)
-      Plot_Rocks(c.rocks, *c.count, settings_now.radar_safe ? c.safe_radar_color : c.radar_color, pixels,
-                 pitch);
+      Plot_Rocks(c.rocks, *c.count, Radar_Safe_Colors() ? c.safe_radar_color : c.radar_color, pixels, pitch);
     pixels[(height - 110) * pitch + (width - 110)] = kShipColor;
   }
   DD_Unlock_Back_Surface();
 }
 
 void Draw_Energy_Bar() {
-  const unsigned char* const colors = energy_colors[settings_now.radar_safe ? 1 : 0];
+  const unsigned char* const colors = energy_colors[Radar_Safe_Colors() ? 1 : 0];
   const int half_bar = halfwidth / 2;
   unsigned char* const pixels = DD_Lock_Back_Surface();
   if (pixels) {

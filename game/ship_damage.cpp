@@ -2,7 +2,7 @@
 // is lost with one spare ship, and the next one waits, full and stopped.
 #include "engine/sound/sound_effects.h"
 #include "game/game.h"
-#include "game/options.h"
+#include "app/shell.h"
 #include "game/state.h"
 
 void Ready_New_Ship() {

@@ -15,7 +15,7 @@
 #include "engine/sprites/bmp_loader.h"
 #include "game/data_files.h"
 #include "game/game.h"
-#include "game/options.h"
+#include "app/shell.h"
 #include "game/rock_classes.h"
 #include "game/state.h"
 

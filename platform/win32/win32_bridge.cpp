@@ -1,8 +1,7 @@
 #include "platform/win32/win32_bridge.h"
 
-#include "game/game.h"
-#include "game/options.h"
 #include "platform/display.h"
+#include "platform/host.h"
 #include "platform/platform_internal.h"
 #include "platform/sound.h"
 
@@ -31,9 +30,9 @@ void Win_Desktop_Mode_For_Screen(int screen_width, int screen_height, int* width
 }
 
 void Win_Save_Scores() {
-  // A game still running counts its score, as after Esc.
-  Keep_New_Best();
-  Save_Highscores_To_File(Scores_File());
+  // The game's keeping function counts a game still running, as after Esc,
+  // and saves the best scores and the settings.
+  Platform_On_Display_Lost();
 }
 
 void Platform_Catch_End_Signals() {

@@ -14,7 +14,8 @@ void Win_Mix(int16_t* out, int frames, int rate);
 int Win_Shown_Picture(const uint8_t** pixels, int* width, int* height, int* pitch, uint8_t rgb[768]);
 // Display_Desktop_Mode_For_Screen (platform/display.h).
 void Win_Desktop_Mode_For_Screen(int screen_width, int screen_height, int* width, int* height);
-// Counts a running game's score, as Esc does, and saves the best scores.
+// Runs the game's keeping function (Win_At_Display_Lost): a running game
+// counts as after Esc, and the best scores and settings are saved.
 void Win_Save_Scores();
 // What posix-free code of the host does for the platform's end signals.
 void Win_Catch_End_Signals();

@@ -1,7 +1,7 @@
 // The heads-up display at 640 x 480: the radar frame and the mapping of rock
 // offsets onto it, the energy bar's background, colours, lengths and
 // read-out, the score digits' places and the lives icons.
-#include "game/options.h"
+#include "app/options.h"
 #include "tests/presentation/presentation_fixture.h"
 
 namespace presentation {

@@ -18,7 +18,7 @@
 
 #include "engine/input/input_devices.h"
 #include "game/game.h"
-#include "game/recording.h"
+#include "app/recording.h"
 #include "game/state.h"
 #include "platform/headless/headless.h"
 #include "tests/replay/replay_support.h"

@@ -2,7 +2,8 @@
 // foreign files are refused with a reason, never read past their end. The
 // state digest: reading it leaves rand() where it was, and a change shows in
 // the group it belongs to.
-#include "game/recording.h"
+#include "app/recording.h"
+#include "app/shell.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,7 +18,7 @@
 
 #include "engine/input/input_devices.h"
 #include "game/state.h"
-#include "game/state_digest.h"
+#include "tests/support/state_digest.h"
 #include "tests/replay/replay_support.h"
 
 namespace {

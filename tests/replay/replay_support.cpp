@@ -6,7 +6,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "game/recording.h"
+#include "app/recording.h"
 
 namespace replay {
 

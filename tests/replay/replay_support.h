@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/state_digest.h"
+#include "tests/support/state_digest.h"
 #include "tests/support/data_folder.h"
 
 namespace replay {

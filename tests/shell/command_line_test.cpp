@@ -1,6 +1,6 @@
 // The command line over a table: what each option stores, what ends the
 // program before it starts, and what is refused with exit status 2.
-#include "game/command_line.h"
+#include "app/command_line.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -10,7 +10,7 @@
 #include "engine/display/display_device.h"
 #include "engine/input/input_devices.h"
 #include "game/game.h"
-#include "game/options.h"
+#include "app/options.h"
 #include "game/state.h"
 #include "platform/host.h"
 #include "platform/input.h"

@@ -3,7 +3,7 @@
 // refuses a mode that is not offered; the settings the player changes are
 // kept for the next run (those of the command line are not); the volume,
 // mute and screenshot keys work and say so on screen.
-#include "game/options.h"
+#include "app/options.h"
 
 #include <png.h>
 #include <sys/wait.h>
@@ -18,7 +18,7 @@
 
 #include "engine/display/display_device.h"
 #include "engine/input/input_devices.h"
-#include "game/command_line.h"
+#include "app/command_line.h"
 #include "game/game.h"
 #include "game/state.h"
 #include "platform/input.h"

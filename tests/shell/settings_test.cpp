@@ -1,7 +1,7 @@
 // The settings file: what is written reads back the same, a wrong line costs
 // only its own setting, and neither a strange file nor a failed write loses
 // anything.
-#include "game/settings.h"
+#include "app/settings.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>

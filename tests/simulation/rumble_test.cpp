@@ -3,7 +3,7 @@
 // ship shakes hardest; nothing without damage, with rumble off or without a
 // gamepad.
 #include "engine/input/input_devices.h"
-#include "game/options.h"
+#include "app/options.h"
 #include "tests/simulation/simulation_fixture.h"
 
 namespace sim {

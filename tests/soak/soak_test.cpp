@@ -45,7 +45,7 @@
 #include "engine/input/input_devices.h"
 #include "game/game.h"
 #include "game/state.h"
-#include "game/state_digest.h"
+#include "tests/support/state_digest.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "tests/support/data_folder.h"

@@ -2,7 +2,7 @@
 // how playback puts it back. Only the input the game reads is kept, as one
 // word per read, so a recording is small and plays back exactly as long as
 // the simulation is unchanged.
-#include "game/recording.h"
+#include "app/recording.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "app/shell.h"
 #include "engine/input/input_devices.h"
 #include "game/game.h"
 #include "game/state.h"
@@ -261,4 +262,8 @@ int Recording_End_Game() {
     return 1;
   }
   return 0;
+}
+
+int Recording_Playing_Back() {
+  return recording_mode == RECORDING_PLAY;
 }

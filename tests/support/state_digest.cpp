@@ -1,6 +1,6 @@
 // The state digest: each group hashes its fields in a fixed order; floats by
 // their bits, so any change of a result shows.
-#include "game/state_digest.h"
+#include "tests/support/state_digest.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,9 +1,10 @@
 #include <cstdio>
 
-#include "game/command_line.h"
+#include "app/command_line.h"
+#include "app/options.h"
+#include "app/recording.h"
+#include "app/shell.h"
 #include "game/game.h"
-#include "game/options.h"
-#include "game/recording.h"
 
 int main(int argc, char** argv) {
   const int status = Parse_Command_Line(argc, argv, &command_line, stdout, stderr);

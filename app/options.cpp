@@ -1,14 +1,14 @@
 // Start-up options: the command line over the settings file over the
 // defaults; the data folder and the scores file; the settings kept as they
 // change.
-#include "game/options.h"
+#include "app/options.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "game/command_line.h"
+#include "app/command_line.h"
+#include "app/recording.h"
 #include "game/game.h"
-#include "game/recording.h"
 #include "game/state.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -176,4 +176,8 @@ void Options_Save_Now() {
   if (!o.started) return;
   Options_Save_Changes();  // notes what changed since the last look
   Write_Pending();
+}
+
+int Radar_Safe_Colors() {
+  return settings_now.radar_safe;
 }

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/options.h"
+#include "app/settings.h"
 #include "engine/display/frame_clock.h"
 #include "engine/input/input_devices.h"
-#include "game/options.h"
-#include "game/settings.h"
 #include "game/state.h"
 #include "platform/input.h"
 #include "platform/overlay.h"

@@ -77,24 +77,3 @@ size_t Recording_Serialize(const RECORDING_TYP* rec, uint8_t* bytes, size_t capa
 // first game ends. With both, --play wins. Returns 1 when the program may go
 // on.
 int Recording_Setup(const char* record_file, const char* play_file);
-
-// Called by WinMain before the title loop: during playback, switches to the
-// recording's display mode and applies its skill; returns 1 when a recorded
-// game is to start at once (the title is skipped), else 0.
-int Playback_Start_Game();
-
-// Called by WinMain as a game starts, before its field is made: seeds rand()
-// from the recording, or with a new seed that the recording keeps.
-void Recording_Begin_Game();
-
-// Called by the frame loop after each of its keyboard (and joystick) reads.
-// Writing: appends what the game now sees. Playing: puts the recorded input
-// in keyboard_state and joy_state and returns 1; returns 0 when the game is
-// to end now (the recording is over, or a key was pressed).
-int Recording_Frame_Input();
-
-// Called by WinMain when a game has ended. Writing: saves the file (through
-// the safe writer of platform/files.h; a failure is reported on standard error)
-// and stops recording. Returns 1 after a playback, which then ends the
-// program (quit is set) without counting the score; else 0.
-int Recording_End_Game();

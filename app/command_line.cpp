@@ -1,6 +1,6 @@
 // Options are read from one table: each row names the option, says whether
 // it takes a value and stores what it was given.
-#include "game/command_line.h"
+#include "app/command_line.h"
 
 #include <cerrno>
 #include <cstdlib>
