@@ -71,7 +71,6 @@ struct HEADLESS_FRAME {
 HEADLESS_FRAME Headless_Last_Frame();
 int Headless_Present_Count();
 int Headless_Picture_Count();
-int Headless_Cursor_Visible();
 const char* Headless_Window_Title();  // null until a window was opened
 
 // Audio: 1 makes Host_Audio_Start succeed (the default), 0 makes it report
