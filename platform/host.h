@@ -142,7 +142,9 @@ void Host_Audio_Lock(int lock);
 // -2, -3... added by the caller): a PNG file in the pictures folder of the
 // desktop (never over anything of that name), a download offered by the
 // browser. Puts what to tell the player into `where` (the file's path, or
-// the download's name). 0 when it is there; 2 when that name is taken (the
-// caller tries the next); 1 when it cannot be saved.
+// the download's name). HOST_PICTURE_SAVED when it is there,
+// HOST_PICTURE_NAME_TAKEN when something has that name already (the caller
+// tries the next), HOST_PICTURE_NOT_SAVED when it cannot be saved.
+enum { HOST_PICTURE_NOT_SAVED = 0, HOST_PICTURE_SAVED = 1, HOST_PICTURE_NAME_TAKEN = -1 };
 int Host_Save_Picture(const char* name, const uint8_t* rgb, int width, int height, char* where,
                       size_t capacity);

@@ -49,8 +49,8 @@ int Screenshot_Save(char* where, size_t capacity) {
     else
       std::snprintf(name, sizeof name, "vortrel-%s.png", stamp);
     const int result = Host_Save_Picture(name, picture, width, height, where, capacity);
-    if (result == 0) return 0;
-    if (result != 2) return 1;  // anything but a taken name is final
+    if (result == HOST_PICTURE_SAVED) return 0;
+    if (result != HOST_PICTURE_NAME_TAKEN) return 1;  // anything but a taken name is final
   }
   return 1;
 }

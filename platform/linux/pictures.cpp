@@ -145,9 +145,9 @@ int Screenshot_Pictures_Folder(char* out, size_t capacity) {
 int Host_Save_Picture(const char* name, const uint8_t* rgb, int width, int height, char* where,
                       size_t capacity) {
   char folder[4096];
-  if (!name || Screenshot_Pictures_Folder(folder, sizeof folder) != 0) return 1;
+  if (!name || Screenshot_Pictures_Folder(folder, sizeof folder) != 0) return HOST_PICTURE_NOT_SAVED;
   const std::string path = std::string(folder) + "/" + name;
   const int result = Screenshot_Write_PNG(path.c_str(), rgb, width, height);
-  if (result != 0) return result;
-  return Copy_Out(path, where, capacity);
+  if (result == 2) return HOST_PICTURE_NAME_TAKEN;
+  return result == 0 && Copy_Out(path, where, capacity) == 0 ? HOST_PICTURE_SAVED : HOST_PICTURE_NOT_SAVED;
 }

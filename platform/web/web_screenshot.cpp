@@ -18,6 +18,7 @@ EM_JS(int, Web_Download_PNG, (const char* name, const uint8_t* rgb, int width, i
 // A download never finds its name taken: the browser renames it itself.
 int Host_Save_Picture(const char* name, const uint8_t* rgb, int width, int height, char* where,
                       size_t capacity) {
-  if (!name || !rgb || Web_Download_PNG(name, rgb, width, height) != 0) return 1;
-  return std::snprintf(where, capacity, "%s", name) < static_cast<int>(capacity) ? 0 : 1;
+  if (!name || !rgb || Web_Download_PNG(name, rgb, width, height) != 0) return HOST_PICTURE_NOT_SAVED;
+  return std::snprintf(where, capacity, "%s", name) < static_cast<int>(capacity) ? HOST_PICTURE_SAVED
+                                                                                 : HOST_PICTURE_NOT_SAVED;
 }

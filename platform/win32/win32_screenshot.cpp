@@ -103,17 +103,21 @@ int Pictures_Folder(char* out, size_t capacity) {
 int Host_Save_Picture(const char* name, const uint8_t* rgb, int width, int height, char* where,
                       size_t capacity) {
   char folder[WIN_PATH_CAPACITY];
-  if (!name || !rgb || width <= 0 || height <= 0 || Pictures_Folder(folder, sizeof folder) != 0) return 1;
+  if (!name || !rgb || width <= 0 || height <= 0 || Pictures_Folder(folder, sizeof folder) != 0)
+    return HOST_PICTURE_NOT_SAVED;
   char path[WIN_PATH_CAPACITY + 64];
-  if (std::snprintf(path, sizeof path, "%s\\%s", folder, name) >= static_cast<int>(sizeof path)) return 1;
+  if (std::snprintf(path, sizeof path, "%s\\%s", folder, name) >= static_cast<int>(sizeof path))
+    return HOST_PICTURE_NOT_SAVED;
   wchar_t wide[WIN_PATH_CAPACITY];
-  if (!Win_Widen(path, wide, WIN_PATH_CAPACITY, 1)) return 1;
-  if (GetFileAttributesW(wide) != INVALID_FILE_ATTRIBUTES) return 2;
+  if (!Win_Widen(path, wide, WIN_PATH_CAPACITY, 1)) return HOST_PICTURE_NOT_SAVED;
+  if (GetFileAttributesW(wide) != INVALID_FILE_ATTRIBUTES) return HOST_PICTURE_NAME_TAKEN;
   std::vector<BYTE> png;
-  if (Encode(&png, rgb, width, height) != 0) return 1;
+  if (Encode(&png, rgb, width, height) != 0) return HOST_PICTURE_NOT_SAVED;
   FILE_SAVE_TYP save;
-  if (File_Save_Begin(path, 0644, &save) != FILE_OK) return 1;
-  const int result = save.exists ? 2 : File_Save_Write(&save, png.data(), png.size()) != FILE_OK;
+  if (File_Save_Begin(path, 0644, &save) != FILE_OK) return HOST_PICTURE_NOT_SAVED;
+  const int taken = save.exists;
+  const int written = !taken && File_Save_Write(&save, png.data(), png.size()) == FILE_OK;
   File_Save_End(&save);
-  return result == 0 ? Copy_Out(path, where, capacity) : result;
+  if (taken) return HOST_PICTURE_NAME_TAKEN;
+  return written && Copy_Out(path, where, capacity) == 0 ? HOST_PICTURE_SAVED : HOST_PICTURE_NOT_SAVED;
 }
