@@ -1,7 +1,8 @@
 // The null host: the picture is kept in memory, the clock is virtual, no
-// input arrives and audio is mixed only when pulled, like a null video
-// driver. What it keeps is the record of headless_internal.h, which the test
-// controls (headless_controls.cpp) set; left alone, nothing happens.
+// input arrives but what the test controls script, and audio is mixed only
+// when pulled, like a null video driver. What it keeps is the record of
+// headless_internal.h, which the test controls (headless_controls.cpp) set;
+// left alone, nothing happens.
 // Screenshots go where the SDL host puts them (platform/linux/pictures.cpp).
 #include <cstring>
 #include <mutex>
