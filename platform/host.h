@@ -60,8 +60,10 @@ void Host_Get_Window_State(int* full_screen, int* window_width, int* window_heig
 // device that came or went).
 void Host_Pump_Events();
 
-// Defined by platform/window.cpp, called by the host from Host_Pump_Events
-// only (never from another thread).
+// Defined by platform/window.cpp, called by the host on the game's thread,
+// never from a thread of its own: the first four as Host_Pump_Events
+// delivers events (a window system may also report during another host call
+// of the window, and the null host's controls send keys at once).
 // A key of platform/input.h's scan codes went down (nonzero) or up.
 void Platform_On_Key(int scan_code, int down);
 // The window gained (1) or lost (0) the keyboard; while 0, foreground
@@ -72,8 +74,9 @@ void Platform_On_Focus(int focused);
 void Platform_On_Minimized(int minimized);
 // The player closed the window: WM_DESTROY to the game's window procedure.
 void Platform_On_Close();
-// The display is going or gone (the window system's server ended, the web
-// page is being left): runs the game's keeping function (Win_At_Display_Lost).
+// Called whenever the host finds the display going or gone (the window
+// system's connection broke in any call to it, the web page is being left
+// while the game waits): runs the game's keeping function (Win_At_Display_Lost).
 // A desktop host then ends the process itself, calling nothing more on the
 // display; a page may come back and play on.
 void Platform_On_Display_Lost();
