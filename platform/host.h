@@ -118,7 +118,7 @@ struct HOST_JOYSTICK_STATE {
 // now; 0 when it is absent or was unplugged. A host that finds pads by
 // looking may look for one here (never slowly: at most once a second).
 int Host_Joystick_Read(int index, HOST_JOYSTICK_STATE* state);
-// Called by the input service when the game shakes its pad (hits, a bomb):
+// Called by the input service when the game shakes its pad (the ship is hit):
 // shakes joystick `index` at `strength` (0..65535, both motors) for
 // `duration_ms`, replacing any rumble still running; strength 0 stops it.
 // Joysticks that cannot rumble, and absent ones, ignore it.
@@ -126,9 +126,8 @@ void Host_Joystick_Rumble(int index, int strength, uint32_t duration_ms);
 
 // ---- Audio ----------------------------------------------------------------
 // Called by Sound_Create when the game opens its sound device (once, at
-// start-up): starts the output; from then on the host
-// calls Sound_Mix (platform/sound.h) for every block it needs, with the
-// guard below held. Returns the output rate, or 0 when there is no audio
+// start-up): starts the output; from then on the host calls Sound_Mix
+// (platform/sound.h) for every block it needs, with the guard below held. Returns the output rate, or 0 when there is no audio
 // device (the game is then silent).
 int Host_Audio_Start();
 // Called by platform/sound.cpp around every change and read of the mixer's
