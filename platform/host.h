@@ -127,8 +127,9 @@ void Host_Joystick_Rumble(int index, int strength, uint32_t duration_ms);
 // ---- Audio ----------------------------------------------------------------
 // Called by Sound_Create when the game opens its sound device (once, at
 // start-up): starts the output; from then on the host calls Sound_Mix
-// (platform/sound.h) for every block it needs, with the guard below held. Returns the output rate, or 0 when
-// there is no audio device (the game is then silent).
+// (platform/sound.h) for every block it needs, with the guard below held.
+// Returns the output rate, or 0 when there is no audio device (the game is
+// then silent).
 int Host_Audio_Start();
 // Called by platform/sound.cpp around every change and read of the mixer's
 // state (nonzero takes the guard, 0 gives it back; never nested), and by
