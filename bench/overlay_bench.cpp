@@ -12,6 +12,7 @@
 
 #include "engine/display/display_device.h"
 #include "platform/headless/headless.h"
+#include "platform/linux/pictures.h"
 #include "platform/overlay.h"
 #include "platform/screenshot.h"
 #include "platform/window.h"
@@ -72,7 +73,10 @@ void BM_Screenshot_Png(benchmark::State& state) {
                            "/vortrel-bench-shot-" + std::to_string(getpid()) + ".png";
   for (auto _ : state) {
     unlink(path.c_str());
-    if (Screenshot_Write_PNG(path.c_str()) != 0) state.SkipWithError("the screenshot was not written");
+    int width = 0, height = 0;
+    const uint8_t* rgb = Screenshot_Picture(&width, &height);
+    if (Screenshot_Write_PNG(path.c_str(), rgb, width, height) != 0)
+      state.SkipWithError("the screenshot was not written");
   }
   FILE* f = std::fopen(path.c_str(), "rb");
   if (f) {

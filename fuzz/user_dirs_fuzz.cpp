@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/screenshot.h"
+#include "platform/linux/pictures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> text(data, data + size);

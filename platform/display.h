@@ -88,7 +88,13 @@ struct PALETTE_OBJ;  // 256 entries
 struct CLIPPER;      // a list of rectangles that bounds blits
 
 // ---- Device ------------------------------------------------------------
+// The engine's DD_Init (game start-up) calls these in order: create, level,
+// mode, the primary and its palette and clipper; DD_Shutdown releases them
+// at the end, and the mode change releases and makes them again.
+// A new device (no mode set yet) into *out.
 int Display_Create(DISPLAY** out);
+// DDSCL_EXCLUSIVE needs a window and DDSCL_FULLSCREEN; every other level is
+// taken as it is (the host decides how the window looks).
 int Display_Set_Cooperative_Level(DISPLAY* display, HWND_T window, uint32_t flags);
 // 640x480, 800x600, 1024x768, 1280x1024, 1600x1200 and the desktop size, at
 // 8 bits; anything else is DISPLAY_ERR_UNSUPPORTED. Afterwards the window
@@ -110,15 +116,25 @@ void Display_Desktop_Mode_For_Screen(int screen_width, int screen_height, int* w
 // back_buffer_count 1: a flip chain of the mode's size) or off-screen
 // (width, height, DDSCAPS_OFFSCREENPLAIN and memory flags).
 int Display_Create_Surface(DISPLAY* display, const SURFACE_DESC* desc, SURFACE** out);
+// An 8-bit palette (DDPCAPS_8BIT, else DISPLAY_ERR_UNSUPPORTED) holding
+// `entries` when DDPCAPS_INITIALIZE is given (they must be there then), else
+// black; one reference, for the caller.
 int Display_Create_Palette(DISPLAY* display, uint32_t caps, const PALETTE_ENTRY* entries, PALETTE_OBJ** out);
+// An empty clipper (it bounds nothing until its clip list is set); one
+// reference, for the caller.
 int Display_Create_Clipper(DISPLAY* display, uint32_t flags, CLIPPER** out);
 // Waits for the start of the next vertical blank (the host's refresh).
 int Display_Wait_For_Vertical_Blank(DISPLAY* display, uint32_t flags);
+// Frees the device; a mode it set gives way to the desktop's again (the
+// window metrics too). Its surfaces stay valid until released themselves.
 int Display_Release(DISPLAY* display);
 
 // ---- Surfaces ----------------------------------------------------------
 // The back buffer of a primary surface's chain (caps DDSCAPS_BACKBUFFER).
 int Surface_Get_Attached(SURFACE* surface, uint32_t caps, SURFACE** out);
+// Attaches the palette (holding a reference; null detaches), dropping the
+// one attached before; the visible surface is presented again with it.
+// Called by DD_Init and the mode change.
 int Surface_Set_Palette(SURFACE* surface, PALETTE_OBJ* palette);
 // Swaps the pixel memory of the primary surface and its back buffer, then
 // presents. DISPLAY_ERR_LOCKED while either is locked. While the window is
@@ -137,13 +153,22 @@ int Surface_Blt(SURFACE* dest, const RECT* dest_rect, SURFACE* src, const RECT* 
 // Locks the whole surface (rect must be null): fills desc->surface and
 // desc->pitch. DISPLAY_ERR_LOCKED when it is already locked.
 int Surface_Lock(SURFACE* surface, const RECT* rect, SURFACE_DESC* desc, uint32_t flags);
+// Ends a lock (pixels null or the locked pointer); DISPLAY_ERR_NOT_LOCKED
+// without one. What was written counts, and the visible surface is presented.
 int Surface_Unlock(SURFACE* surface, void* pixels);
+// The source colour key (DDCKEY_SRCBLT; others are refused): pixels whose
+// index lies within key->low..key->high are skipped by keyed blits; a null
+// key removes it. Called by the engine for every sprite surface.
 int Surface_Set_Color_Key(SURFACE* surface, uint32_t flags, const COLOR_KEY* key);
+// Attaches the clipper (holding a reference; null detaches), dropping the
+// one attached before. Called by DD_Init for the back buffer.
 int Surface_Set_Clipper(SURFACE* surface, CLIPPER* clipper);
 // A device context that draws on the surface (fails while it is locked);
 // releasing it presents the picture when the surface is the visible one.
 int Surface_Get_DC(SURFACE* surface, HDC_T* out);
 int Surface_Release_DC(SURFACE* surface, HDC_T dc);
+// Drops the caller's reference; the last one frees the pixels (a primary's
+// back buffer goes with its chain).
 int Surface_Release(SURFACE* surface);
 // For tests and tools: size and pitch without locking.
 void Surface_Get_Size(const SURFACE* surface, int* width, int* height, int* pitch);
@@ -159,4 +184,5 @@ int Palette_Get_Entries(PALETTE_OBJ* palette, uint32_t flags, int first, int cou
 int Palette_Release(PALETTE_OBJ* palette);
 // Copies the region; blits through the clipper are limited to its rectangles.
 int Clipper_Set_Clip_List(CLIPPER* clipper, const REGION_DATA* region, uint32_t flags);
+// Drops this reference; a surface it is attached to keeps its own.
 int Clipper_Release(CLIPPER* clipper);

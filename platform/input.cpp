@@ -33,6 +33,7 @@ const DEVICE_GUID GUID_SysMouse = {
 namespace {
 
 // Joystick instance GUIDs: a fixed prefix, then the host's joystick index + 1.
+enum { MAX_JOYSTICKS = 1024 };
 const uint8_t kJoystickPrefix[12] = {0x56, 0x6B, 0x62, 0x64, 0x4A, 0x6F, 0x79, 0x73, 0x74, 0x69, 0x63, 0x6B};
 
 // The keyboard is polled, so a press and release between two reads would
@@ -73,7 +74,7 @@ int Joystick_Index(const DEVICE_GUID& guid) {
   if (std::memcmp(guid.bytes, kJoystickPrefix, sizeof kJoystickPrefix) != 0) return -1;
   uint32_t n = 0;
   for (int i = 0; i < 4; ++i) n = (n << 8) | guid.bytes[12 + i];
-  return n == 0 || n > 1024 ? -1 : static_cast<int>(n - 1);
+  return n == 0 || n > MAX_JOYSTICKS ? -1 : static_cast<int>(n - 1);
 }
 
 uint32_t State_Size(int format) {
@@ -302,12 +303,12 @@ int Input_Enum_Devices(INPUT_SYSTEM* system, int type, ENUM_DEVICES_CALLBACK cal
                        uint32_t flags) {
   if (!system || !callback) return INPUT_ERR_INVALID;
   if (type != DIDEVTYPE_JOYSTICK) return INPUT_OK;  // keyboard and mouse are known by their GUIDs
-  int count = Host_Joystick_Count();
-  for (int i = 0; i < count; ++i) {
+  HOST_JOYSTICK_STATE pad{};
+  for (int i = 0; i < MAX_JOYSTICKS && Host_Joystick_Read(i, &pad); ++i) {
     DEVICE_INSTANCE instance{};
     instance.guidInstance = Joystick_Guid(i);
-    Host_Joystick_Name(i, instance.tszProductName, sizeof instance.tszProductName);
-    instance.tszProductName[sizeof instance.tszProductName - 1] = 0;
+    pad.name[sizeof pad.name - 1] = 0;
+    std::memcpy(instance.tszProductName, pad.name, sizeof pad.name);
     if (callback(&instance, context) == DIENUM_STOP) break;
   }
   return INPUT_OK;
@@ -323,7 +324,8 @@ int Input_Create_Device(INPUT_SYSTEM* system, const DEVICE_GUID* guid, INPUT_DEV
     kind = KIND_MOUSE;
   } else {
     index = Joystick_Index(*guid);
-    if (index < 0 || index >= Host_Joystick_Count()) return INPUT_ERR_NOT_FOUND;
+    HOST_JOYSTICK_STATE pad{};
+    if (index < 0 || !Host_Joystick_Read(index, &pad)) return INPUT_ERR_NOT_FOUND;
     kind = KIND_JOYSTICK;
   }
   INPUT_DEVICE* d = new INPUT_DEVICE{};

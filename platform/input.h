@@ -113,16 +113,22 @@ int Input_Label_Scan_Code(uint32_t label);
 // of its keys is down (up to INPUT_BINDING_KEYS, a 0 ends the list), in place
 // of that key itself; the keys are read as they are, so two slots may swap.
 // Keys with no binding, and a slot bound to no key at all, read as themselves.
+// Called by the game's player keys when the settings are read.
 enum { INPUT_BINDING_KEYS = 4 };
 void Input_Bind_Key(int slot, const uint8_t keys[INPUT_BINDING_KEYS]);
 // Names a person can type for the scan codes ("LeftCtrl", "Z", "Insert", "F1",
 // "Keypad0"; either case): the code of a name of `length` bytes (0 for none),
-// and a code's own name (null for codes that have none).
+// and a code's own name (null for codes that have none). Called by the
+// settings file's reader and writer.
 int Input_Key_Code_Of_Name(const char* name, size_t length);
 const char* Input_Key_Name(int code);
 
 struct INPUT_SYSTEM;
 struct INPUT_DEVICE;
+
+// The engine's DI_Init and joystick set-up (game start-up, and the look for a
+// pad plugged in later) call the system calls; DI_Read_* call Device_Poll
+// and Device_Get_State once a frame; DI_Shutdown releases everything.
 
 // A new input system in *out; INPUT_ERR_INVALID for a null `out` or version 0.
 int Input_Create(HINSTANCE_T instance, uint32_t version, INPUT_SYSTEM** out);
@@ -133,11 +139,17 @@ int Input_Enum_Devices(INPUT_SYSTEM* system, int type, ENUM_DEVICES_CALLBACK cal
 // GUID_SysKeyboard, GUID_SysMouse, or a joystick's instance GUID; an all-zero
 // or unknown GUID is INPUT_ERR_NOT_FOUND.
 int Input_Create_Device(INPUT_SYSTEM* system, const DEVICE_GUID* guid, INPUT_DEVICE** out);
+// Frees the system; devices made from it stay valid until released.
 int Input_Release(INPUT_SYSTEM* system);
 
 // The pollable interface of the same device (another reference to it).
 int Device_Query_Interface2(INPUT_DEVICE* device, INPUT_DEVICE** out);
+// Exactly one of DISCL_EXCLUSIVE and DISCL_NONEXCLUSIVE and one of
+// DISCL_FOREGROUND and DISCL_BACKGROUND, with a window; INPUT_ERR_GENERIC
+// while acquired.
 int Device_Set_Cooperative_Level(INPUT_DEVICE* device, HWND_T window, uint32_t flags);
+// The layout reads fill: the keyboard's, the mouse's or the joystick's, for
+// a device of that kind only; INPUT_ERR_GENERIC while acquired.
 int Device_Set_Data_Format(INPUT_DEVICE* device, DATA_FORMAT format);
 // Axis at DIJOFS_X or DIJOFS_Y reported scaled into min..max (centre 0 for
 // a symmetric range).
@@ -147,11 +159,15 @@ int Device_Set_Range(INPUT_DEVICE* device, int axis_offset, int32_t min, int32_t
 // INPUT_ERR_INPUT_LOST, later ones INPUT_ERR_NOT_ACQUIRED) until the owner
 // acquires it again.
 int Device_Acquire(INPUT_DEVICE* device);
+// INPUT_ERR_NOT_ACQUIRED when it was not acquired.
 int Device_Unacquire(INPUT_DEVICE* device);
+// Pumps the host's events; for a joystick, reads it (INPUT_ERR_INPUT_LOST
+// while it is unplugged). INPUT_ERR_NOT_ACQUIRED unless acquired.
 int Device_Poll(INPUT_DEVICE* device);
 // Copies the current state (256, 16 or 80 bytes, matching the data format).
 // Pumps the host's events first.
 int Device_Get_State(INPUT_DEVICE* device, uint32_t size, void* state);
+// Drops a reference; the last one frees the device.
 int Device_Release(INPUT_DEVICE* device);
 // JOYSTICK_LABELS_* of the joystick device as its last read found it (by
 // position for other devices and before a read).

@@ -30,10 +30,10 @@ void Overlay_Set_Hint(const char* text, int centre_x, int top);
 // Presents again when the notice ran out since the last present: for screens
 // that present only when their picture changes (the pause).
 void Overlay_Refresh();
-// For tests: the banner's line count and the notice's text ("" when none is
-// shown now).
+// For tests: the banner's line count.
 int Overlay_Banner_Lines();
-// For tests: the frame's rectangle (w 0 when none) and the hint's text.
+// For tests: the frame's rectangle (w 0 when none), the hint's text and the
+// notice's ("" when none is shown now).
 void Overlay_Frame(int* x, int* y, int* w, int* h);
 const char* Overlay_Hint_Text();
 const char* Overlay_Notice_Text();

@@ -38,6 +38,10 @@ struct SURFACE {
 // The display records the mode it set so that the metrics follow it; 0 x 0
 // goes back to the desktop size.
 void Platform_Set_Screen_Size(int width, int height);
+// The window's state as the host's events last said (focused from the
+// start; closed for good once closed): read by input (a foreground device
+// acquires only with focus; a closed window reads Esc held) and by the
+// flip (it waits while minimised, never once closed).
 int Platform_Window_Focused();
 int Platform_Window_Minimized();
 int Platform_Window_Closed();
@@ -58,6 +62,8 @@ void Platform_Hold_End_Signals();
 void Platform_Release_End_Signals();
 
 // ---- input.cpp --------------------------------------------------------------
+// Platform_On_Key's work: the key goes down or up for the next keyboard read
+// (a press that no read saw yet is still seen once).
 void Input_Host_Key(int scan_code, int down);
 // Focus left the window: foreground devices are taken away and held keys let go.
 void Input_Host_Focus_Lost();
@@ -120,4 +126,5 @@ const PALETTE_ENTRY* Gdi_Startup_Palette();
 HDC_T Gdi_Create_Surface_DC(SURFACE* surface);
 // The surface a context draws on (null for a null context).
 SURFACE* Gdi_DC_Surface(HDC_T dc);
+// Gives a context made by Gdi_Create_Surface_DC back (nothing for null).
 void Gdi_Free_DC(HDC_T dc);

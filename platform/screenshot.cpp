@@ -1,173 +1,56 @@
+// Screenshots, the same on every host: the picture and its name are made
+// here; where it goes is the host's (Host_Save_Picture).
 #include "platform/screenshot.h"
 
-#include <errno.h>
-#include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/host.h"
 #include "platform/platform_internal.h"
 
 namespace {
+std::vector<uint8_t> rgb;  // grown to the largest picture taken
+}  // namespace
 
-void Append(png_structp png, png_bytep data, png_size_t length) {
-  auto* bytes = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
-  bytes->insert(bytes->end(), data, data + length);
-}
-
-void Flush_Nothing(png_structp) {}
-
-// The PNG file's bytes, made in memory so that the file is written whole
-// through the safe writer. libpng reports errors by longjmp; everything it
-// touches is plain data here.
-int Encode(std::vector<unsigned char>* bytes, const SURFACE* s, const PALETTE_ENTRY* palette) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return 1;
-  png_infop info = png_create_info_struct(png);
-  std::vector<png_byte> row(static_cast<size_t>(s->width) * 3);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    return 1;
-  }
-  png_set_write_fn(png, bytes, Append, Flush_Nothing);
-  png_set_IHDR(png, info, s->width, s->height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
+const uint8_t* Screenshot_Picture(int* width, int* height) {
+  const SURFACE* s = Display_Visible_Surface();
+  if (!s || !s->pixels || s->width <= 0 || s->height <= 0) return nullptr;
+  const PALETTE_ENTRY* palette = Display_Shown_Palette();
+  rgb.resize(static_cast<size_t>(s->width) * s->height * 3);
+  uint8_t* out = rgb.data();
   for (int y = 0; y < s->height; ++y) {
     const uint8_t* line = s->pixels + static_cast<size_t>(y) * s->pitch;
     for (int x = 0; x < s->width; ++x) {
       const PALETTE_ENTRY& e = palette[line[x]];
-      row[3 * x] = e.peRed;
-      row[3 * x + 1] = e.peGreen;
-      row[3 * x + 2] = e.peBlue;
+      *out++ = e.peRed;
+      *out++ = e.peGreen;
+      *out++ = e.peBlue;
     }
-    png_write_row(png, row.data());
   }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return 0;
+  *width = s->width;
+  *height = s->height;
+  return rgb.data();
 }
 
-// An existing folder we may write into.
-bool Is_Folder(const std::string& path) {
-  struct stat info;
-  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-         access(path.c_str(), W_OK | X_OK) == 0;
-}
-
-int Copy_Out(const std::string& text, char* out, size_t capacity) {
-  if (!out || capacity == 0 || text.size() + 1 > capacity) return 1;
-  std::memcpy(out, text.c_str(), text.size() + 1);
-  return 0;
-}
-
-}  // namespace
-
-int Screenshot_Write_PNG(const char* path) {
-  const SURFACE* s = Display_Visible_Surface();
-  if (!s || !s->pixels || !path) return 1;
-  // Anything of that name, a link included, is someone's: another name then.
-  struct stat there;
-  if (lstat(path, &there) == 0) return 2;
-  std::vector<unsigned char> bytes;
-  if (Encode(&bytes, s, Display_Shown_Palette()) != 0) return 1;
-  FILE_SAVE_TYP save;
-  if (File_Save_Begin(path, 0644, &save) != FILE_OK) return 1;
-  int result = save.exists ? 2 : File_Save_Write(&save, bytes.data(), bytes.size()) != FILE_OK;
-  File_Save_End(&save);
-  return result;
-}
-
-int Screenshot_Parse_User_Dirs(const char* text, size_t length, const char* home, char* out,
-                               size_t capacity) {
-  if (out && capacity) out[0] = 0;
-  if (!text || !out || capacity == 0) return 0;
-  static const char kKey[] = "XDG_PICTURES_DIR";
-  const size_t key_length = sizeof kKey - 1;
-  std::string found;
-  size_t p = 0;
-  while (p < length) {
-    size_t end = p;
-    while (end < length && text[end] != '\n') ++end;
-    // One line: optional blanks, the key, '=', a double-quoted value.
-    size_t i = p;
-    while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
-    if (end - i > key_length && std::memcmp(text + i, kKey, key_length) == 0) {
-      i += key_length;
-      if (i < end && text[i] == '=')
-        ++i;
-      else
-        i = end;
-      if (i < end && text[i] == '"') {
-        ++i;
-        size_t close = i;
-        while (close < end && text[close] != '"') ++close;
-        if (close < end) {
-          std::string value(text + i, close - i);
-          if (value.compare(0, 6, "$HOME/") == 0 && home && home[0] == '/')
-            found = std::string(home) + value.substr(5);
-          else if (value == "$HOME" && home && home[0] == '/')
-            found = home;
-          else if (!value.empty() && value[0] == '/')
-            found = value;
-        }
-      }
-    }
-    p = end + 1;
-  }
-  if (found.empty() || found.find('\0') != std::string::npos) return 0;
-  if (Copy_Out(found, out, capacity) != 0) {
-    out[0] = 0;
-    return 0;
-  }
-  return 1;
-}
-
-int Screenshot_Pictures_Folder(char* out, size_t capacity) {
-  const char* home = std::getenv("HOME");
-  const char* pictures = std::getenv("XDG_PICTURES_DIR");
-  if (pictures && pictures[0] == '/' && Is_Folder(pictures)) return Copy_Out(pictures, out, capacity);
-
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::string dirs;
-  if (config && config[0] == '/')
-    dirs = std::string(config) + "/user-dirs.dirs";
-  else if (home && home[0] == '/')
-    dirs = std::string(home) + "/.config/user-dirs.dirs";
-  if (!dirs.empty()) {
-    char text[16384];
-    size_t length = 0;
-    char folder[4096];
-    if (File_Read_Small(dirs.c_str(), text, sizeof text, &length) == FILE_OK &&
-        Screenshot_Parse_User_Dirs(text, length, home, folder, sizeof folder) && Is_Folder(folder))
-      return Copy_Out(folder, out, capacity);
-  }
-  if (home && home[0] == '/' && Is_Folder(home)) return Copy_Out(home, out, capacity);
-  return 1;
-}
-
-int Screenshot_Save(char* path, size_t capacity) {
-  char folder[4096];
-  if (Screenshot_Pictures_Folder(folder, sizeof folder) != 0) return 1;
+int Screenshot_Save(char* where, size_t capacity) {
+  int width = 0, height = 0;
+  const uint8_t* picture = Screenshot_Picture(&width, &height);
+  if (!picture || !where || !capacity) return 1;
+  // The game's own thread is the only one that asks the time of day.
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm* local = std::localtime(&now);
   char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+  if (!local || !std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", local)) return 1;
   for (int n = 1; n < 100; ++n) {
-    std::string name = std::string(folder) + "/vortrel-" + stamp;
-    if (n > 1) name += "-" + std::to_string(n);
-    name += ".png";
-    const int result = Screenshot_Write_PNG(name.c_str());
-    if (result == 0) return Copy_Out(name, path, capacity);
-    if (result != 2) return 1;  // anything but a taken name is final
+    char name[64];
+    if (n > 1)
+      std::snprintf(name, sizeof name, "vortrel-%s-%d.png", stamp, n);
+    else
+      std::snprintf(name, sizeof name, "vortrel-%s.png", stamp);
+    const int result = Host_Save_Picture(name, picture, width, height, where, capacity);
+    if (result == HOST_PICTURE_SAVED) return 0;
+    if (result != HOST_PICTURE_NAME_TAKEN) return 1;  // anything but a taken name is final
   }
   return 1;
 }

@@ -4,7 +4,8 @@
 // block of 8-bit unsigned mono samples. Duplicates share the block, which is
 // reference counted and freed with its last buffer. Every live buffer sits in
 // one list that the mixer walks; everything the mixer reads is changed only
-// with Host_Audio_Lock held, and the host calls Sound_Mix with it held.
+// with the host's audio guard held (Host_Audio_Lock), and the host calls
+// Sound_Mix with it held.
 #include "platform/sound.h"
 
 #include <cmath>
@@ -197,9 +198,9 @@ int Sound_Create_Buffer(SOUND_DEVICE* device, const SOUND_BUFFER_DESC* desc, SOU
     delete samples;
     return SOUND_ERR_NO_MEMORY;
   }
-  Host_Audio_Lock();
+  Host_Audio_Lock(1);
   Link_Buffer(buffer);
-  Host_Audio_Unlock();
+  Host_Audio_Lock(0);
   *out = buffer;
   return SOUND_OK;
 }
@@ -210,7 +211,7 @@ int Sound_Duplicate_Buffer(SOUND_DEVICE* device, SOUND_BUFFER* source, SOUND_BUF
   if (!device || !source) return SOUND_ERR_INVALID;
   SOUND_BUFFER* buffer = New_Buffer(device, nullptr, source->base_frequency);
   if (!buffer) return SOUND_ERR_NO_MEMORY;
-  Host_Audio_Lock();
+  Host_Audio_Lock(1);
   // The duplicate starts stopped at the beginning, with the source's settings.
   buffer->samples = source->samples;
   buffer->samples->refs++;
@@ -219,7 +220,7 @@ int Sound_Duplicate_Buffer(SOUND_DEVICE* device, SOUND_BUFFER* source, SOUND_BUF
   buffer->pan = source->pan;
   Update_Gains(buffer);
   Link_Buffer(buffer);
-  Host_Audio_Unlock();
+  Host_Audio_Lock(0);
   *out = buffer;
   return SOUND_OK;
 }
@@ -227,13 +228,13 @@ int Sound_Duplicate_Buffer(SOUND_DEVICE* device, SOUND_BUFFER* source, SOUND_BUF
 int Sound_Release(SOUND_DEVICE* device) {
   if (!device) return SOUND_ERR_INVALID;
   // Its buffers fall silent; they stay valid until released themselves.
-  Host_Audio_Lock();
+  Host_Audio_Lock(1);
   for (SOUND_BUFFER* buffer = first_buffer; buffer; buffer = buffer->next) {
     if (buffer->device != device) continue;
     buffer->playing = 0;
     buffer->device = nullptr;
   }
-  Host_Audio_Unlock();
+  Host_Audio_Lock(0);
   delete device;
   return SOUND_OK;
 }
@@ -241,7 +242,7 @@ int Sound_Release(SOUND_DEVICE* device) {
 int Buffer_Lock(SOUND_BUFFER* buffer, uint32_t offset, uint32_t bytes, void** region1, uint32_t* bytes1,
                 void** region2, uint32_t* bytes2, uint32_t flags) {
   if (!buffer || !region1 || !bytes1) return SOUND_ERR_INVALID;
-  Host_Audio_Lock();
+  Host_Audio_Lock(1);
   SOUND_SAMPLES* samples = buffer->samples;
   uint32_t length = samples->bytes;
   // The write cursor of a static buffer is its play position.
@@ -265,13 +266,13 @@ int Buffer_Lock(SOUND_BUFFER* buffer, uint32_t offset, uint32_t bytes, void** re
       samples->locked_by = buffer;
     }
   }
-  Host_Audio_Unlock();
+  Host_Audio_Lock(0);
   return result;
 }
 
 int Buffer_Unlock(SOUND_BUFFER* buffer, void* region1, uint32_t bytes1, void* region2, uint32_t bytes2) {
   if (!buffer) return SOUND_ERR_INVALID;
-  Host_Audio_Lock();
+  Host_Audio_Lock(1);
   SOUND_SAMPLES* samples = buffer->samples;
   uint8_t* begin = samples->data;
   uint8_t* end = samples->data + samples->bytes;
@@ -285,58 +286,58 @@ int Buffer_Unlock(SOUND_BUFFER* buffer, void* region1, uint32_t bytes1, void* re
   else if (bytes2 > 0 && (r2 != begin || bytes2 > samples->bytes))
     result = SOUND_ERR_INVALID;
   if (result == SOUND_OK) samples->locked_by = nullptr;  // the bytes were written in place
-  Host_Audio_Unlock();
+  Host_Audio_Lock(0);
   return result;
 }
 
 int Buffer_Set_Current_Position(SOUND_BUFFER* buffer, uint32_t position) {
   if (!buffer) return SOUND_ERR_INVALID;
-  Host_Audio_Lock();
+  Host_Audio_Lock(1);
   int result = SOUND_ERR_INVALID;
   if (position < buffer->samples->bytes) {
     buffer->position = static_cast<uint64_t>(position) << FRACTION_BITS;
     result = SOUND_OK;
   }
-  Host_Audio_Unlock();
+  Host_Audio_Lock(0);
   return result;
 }
 
 int Buffer_Play(SOUND_BUFFER* buffer, uint32_t reserved, uint32_t priority, uint32_t flags) {
   if (!buffer) return SOUND_ERR_INVALID;
-  Host_Audio_Lock();
+  Host_Audio_Lock(1);
   int result = SOUND_ERR_INVALID;
   if (buffer->device) {
     buffer->playing = 1;
     buffer->looping = (flags & DSBPLAY_LOOPING) ? 1 : 0;
     result = SOUND_OK;
   }
-  Host_Audio_Unlock();
+  Host_Audio_Lock(0);
   return result;
 }
 
 int Buffer_Stop(SOUND_BUFFER* buffer) {
   if (!buffer) return SOUND_ERR_INVALID;
-  Host_Audio_Lock();
+  Host_Audio_Lock(1);
   buffer->playing = 0;
-  Host_Audio_Unlock();
+  Host_Audio_Lock(0);
   return SOUND_OK;
 }
 
 int Buffer_Set_Volume(SOUND_BUFFER* buffer, int32_t volume) {
   if (!buffer || volume > DSBVOLUME_MAX || volume < DSBVOLUME_MIN) return SOUND_ERR_INVALID;
-  Host_Audio_Lock();
+  Host_Audio_Lock(1);
   buffer->volume = volume;
   Update_Gains(buffer);
-  Host_Audio_Unlock();
+  Host_Audio_Lock(0);
   return SOUND_OK;
 }
 
 int Buffer_Set_Pan(SOUND_BUFFER* buffer, int32_t pan) {
   if (!buffer || pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) return SOUND_ERR_INVALID;
-  Host_Audio_Lock();
+  Host_Audio_Lock(1);
   buffer->pan = pan;
   Update_Gains(buffer);
-  Host_Audio_Unlock();
+  Host_Audio_Lock(0);
   return SOUND_OK;
 }
 
@@ -344,38 +345,38 @@ int Buffer_Set_Frequency(SOUND_BUFFER* buffer, uint32_t frequency) {
   if (!buffer) return SOUND_ERR_INVALID;
   // 0 goes back to the rate the buffer was made with.
   if (frequency != 0 && (frequency < MIN_FREQUENCY || frequency > MAX_FREQUENCY)) return SOUND_ERR_INVALID;
-  Host_Audio_Lock();
+  Host_Audio_Lock(1);
   buffer->frequency = frequency ? frequency : buffer->base_frequency;
-  Host_Audio_Unlock();
+  Host_Audio_Lock(0);
   return SOUND_OK;
 }
 
 int Buffer_Get_Volume(SOUND_BUFFER* buffer, int32_t* volume) {
   if (!buffer || !volume) return SOUND_ERR_INVALID;
-  Host_Audio_Lock();
+  Host_Audio_Lock(1);
   *volume = buffer->volume;
-  Host_Audio_Unlock();
+  Host_Audio_Lock(0);
   return SOUND_OK;
 }
 
 int Buffer_Get_Status(SOUND_BUFFER* buffer, uint32_t* status) {
   if (!buffer || !status) return SOUND_ERR_INVALID;
-  Host_Audio_Lock();
+  Host_Audio_Lock(1);
   uint32_t word = 0;
   if (buffer->playing) word = DSBSTATUS_PLAYING | (buffer->looping ? DSBSTATUS_LOOPING : 0);
-  Host_Audio_Unlock();
+  Host_Audio_Lock(0);
   *status = word;
   return SOUND_OK;
 }
 
 int Buffer_Release(SOUND_BUFFER* buffer) {
   if (!buffer) return SOUND_ERR_INVALID;
-  Host_Audio_Lock();
+  Host_Audio_Lock(1);
   Unlink_Buffer(buffer);
   SOUND_SAMPLES* samples = buffer->samples;
   if (samples->locked_by == buffer) samples->locked_by = nullptr;
   int last = --samples->refs == 0;
-  Host_Audio_Unlock();
+  Host_Audio_Lock(0);
   if (last) {
     std::free(samples->data);
     delete samples;
@@ -409,14 +410,14 @@ void Sound_Mix(int16_t* out, int frames, int out_rate) {
 void Sound_Set_Master_Level(int level) {
   if (level < 0) level = 0;
   if (level > SOUND_MASTER_LEVELS) level = SOUND_MASTER_LEVELS;
-  Host_Audio_Lock();
+  Host_Audio_Lock(1);
   master_level = level;
-  Host_Audio_Unlock();
+  Host_Audio_Lock(0);
 }
 
 int Sound_Master_Level() {
-  Host_Audio_Lock();
+  Host_Audio_Lock(1);
   const int level = master_level;
-  Host_Audio_Unlock();
+  Host_Audio_Lock(0);
   return level;
 }

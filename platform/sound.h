@@ -54,13 +54,22 @@ struct SOUND_BUFFER_DESC {
 struct SOUND_DEVICE;
 struct SOUND_BUFFER;
 
+// The engine's DSound_Init (game start-up) makes the device and loads every
+// sound effect into buffers; the game's sound calls play, stop and tune them
+// during a game; DSound_Shutdown releases them at the end.
 // Fails with SOUND_ERR_NO_DEVICE when the host has no audio output; the
 // game then runs silent.
 int Sound_Create(SOUND_DEVICE** out);
+// Levels 1..4 (normal, priority, exclusive, write-primary) all share the
+// mixer; anything else is SOUND_ERR_INVALID.
 int Sound_Set_Cooperative_Level(SOUND_DEVICE* device, HWND_T window, uint32_t level);
+// A stopped buffer of desc->buffer_bytes (1 byte, below 256 MiB) of 8-bit mono
+// PCM at 100..200000 Hz, silent until written; SOUND_ERR_INVALID for any
+// other format.
 int Sound_Create_Buffer(SOUND_DEVICE* device, const SOUND_BUFFER_DESC* desc, SOUND_BUFFER** out);
 // A new buffer over the same samples, with its own position, volume and state.
 int Sound_Duplicate_Buffer(SOUND_DEVICE* device, SOUND_BUFFER* source, SOUND_BUFFER** out);
+// Frees the device; its buffers fall silent and stay valid until released.
 int Sound_Release(SOUND_DEVICE* device);
 
 // Gives one or two regions that together cover `bytes` from `offset`.
@@ -75,6 +84,7 @@ int Buffer_Set_Current_Position(SOUND_BUFFER* buffer, uint32_t position);
 // Starts (or goes on) playing from the current position; DSBPLAY_LOOPING
 // repeats until stopped.
 int Buffer_Play(SOUND_BUFFER* buffer, uint32_t reserved, uint32_t priority, uint32_t flags);
+// Stops where it is (a later play goes on from there).
 int Buffer_Stop(SOUND_BUFFER* buffer);
 // Hundredths of a decibel: 0 (full) down to -10000 (silent).
 int Buffer_Set_Volume(SOUND_BUFFER* buffer, int32_t volume);
@@ -82,19 +92,24 @@ int Buffer_Set_Volume(SOUND_BUFFER* buffer, int32_t volume);
 int Buffer_Set_Pan(SOUND_BUFFER* buffer, int32_t pan);
 // Samples per second the buffer plays at.
 int Buffer_Set_Frequency(SOUND_BUFFER* buffer, uint32_t frequency);
+// The volume last set (for tests).
 int Buffer_Get_Volume(SOUND_BUFFER* buffer, int32_t* volume);
 int Buffer_Get_Status(SOUND_BUFFER* buffer, uint32_t* status);  // DSBSTATUS_*
+// Frees the buffer; the samples go with the last buffer sharing them.
 int Buffer_Release(SOUND_BUFFER* buffer);
 
 // The mixer: adds every playing buffer, resampled to out_rate, into `frames`
 // stereo frames of signed 16-bit samples (interleaved left, right),
-// overwriting `out`. Called by the host (SDL's audio thread or a test).
+// overwriting `out`. Called by the host only, with its audio guard held
+// (Host_Audio_Lock): SDL's and Windows' audio threads, the web page's audio
+// node, the null host's Headless_Pull_Audio.
 void Sound_Mix(int16_t* out, int frames, int out_rate);
 
 // The master level the mixer applies to its whole output, from 0 (silent)
 // to SOUND_MASTER_LEVELS (full, the level every buffer plays at by itself);
 // the gain is (level / SOUND_MASTER_LEVELS) squared. Values outside are
-// clamped. Full level until set.
+// clamped. Full level until set. Set by the game's settings at start-up and
+// by the player's volume and mute keys; read back by tests.
 enum { SOUND_MASTER_LEVELS = 10 };
 void Sound_Set_Master_Level(int level);
 int Sound_Master_Level();

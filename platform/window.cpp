@@ -151,9 +151,9 @@ HWND_T Win_Create_Window(uint32_t ex_style, const char* class_name, const char* 
   return &ws.window;
 }
 
+// Only counted: the pointer follows the window state (Host_Set_Window_State).
 int Win_Show_Cursor(int show) {
   ws.cursor_count += show ? 1 : -1;
-  Host_Show_Cursor(ws.cursor_count >= 0);
   return ws.cursor_count;
 }
 

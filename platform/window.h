@@ -61,12 +61,15 @@ struct PAINT_RECORD {
 // Called once by WinMain. Nonzero on success; one class may be registered.
 int Win_Register_Class(const WINDOW_CLASS* window_class);
 // Called once by WinMain after registering. Opens the host's window (full
-// screen on the desktop), sends WM_CREATE to the class's procedure and
+// screen on the desktop unless the window state says a window), sends WM_CREATE to the class's procedure and
 // returns the window, or null when the class is unknown or the host fails.
 HWND_T Win_Create_Window(uint32_t ex_style, const char* class_name, const char* title, uint32_t style, int x,
                          int y, int width, int height, HWND_T parent, void* menu, HINSTANCE_T instance,
                          void* param);
-// Hides (show 0) or shows the mouse pointer over the window.
+// The display counter of the mouse pointer: down one for show 0, up one
+// otherwise; returns the new count. The pointer itself follows the window
+// state (hidden over a full-screen picture, shown on a window). Called once
+// by the game's start-up to hide it.
 int Win_Show_Cursor(int show);
 // SM_CXSCREEN / SM_CYSCREEN: the current display mode's size (the desktop's
 // until a mode is set).
@@ -76,20 +79,29 @@ int Win_Get_System_Metrics(int index);
 // *msg. Nonzero when one was taken. A closed window arrives as WM_DESTROY for
 // the window procedure; PostQuitMessage then queues WM_QUIT.
 int Win_Peek_Message(MSG* msg, HWND_T window, unsigned filter_min, unsigned filter_max, unsigned remove);
+// Called by the game's loops for every message taken: there are no
+// character messages, so it does nothing (0).
 int Win_Translate_Message(const MSG* msg);
 // Calls the window procedure of msg->window; WM_QUIT is not dispatched.
 long Win_Dispatch_Message(const MSG* msg);
+// Called by the game's window procedure for the messages it leaves: WM_CLOSE
+// closes the window (WM_DESTROY follows), WM_PAINT counts as painted.
 long Win_Def_Window_Proc(HWND_T window, unsigned message, uintptr_t wparam, intptr_t lparam);
 // Queues WM_QUIT with the exit code.
 void Win_Post_Quit_Message(int exit_code);
+// Called by the game's window procedure on WM_PAINT: the repaint request is
+// taken (null for another window or a null record); nothing is drawn, the
+// host redraws the picture itself. End_Paint is nonzero for that window.
 void* Win_Begin_Paint(HWND_T window, PAINT_RECORD* paint);
 int Win_End_Paint(HWND_T window, const PAINT_RECORD* paint);
 
 // Full screen (nonzero) or a window of window_width x window_height (0 x 0:
-// the display mode's size); before the window opens, how it opens.
+// the display mode's size); before the window opens, how it opens. Called by
+// the game's settings at start-up.
 void Win_Set_Window_State(int full_screen, int window_width, int window_height);
 // The window as it is now, in the same terms (the player may have switched
-// with Alt+Enter or resized the window).
+// with Alt+Enter or resized the window). Called by the game's settings to
+// notice a change to save.
 void Win_Get_Window_State(int* full_screen, int* window_width, int* window_height);
 
 // Nonzero when the window lost its focus or was minimised since the last
@@ -134,6 +146,10 @@ enum { TRANSPARENT = 1, OPAQUE = 2 };
 HDC_T Gdi_Get_Screen_DC();
 // Presents the screen if this context drew on it, then frees the context.
 int Gdi_Release_Screen_DC(HDC_T dc);
+// The context's text and background colours (0x00BBGGRR) and background
+// mode (TRANSPARENT or OPAQUE) for the next Gdi_Text_Out; each returns the
+// one before (0xFFFFFFFF, or 0 for the mode, when refused). Called by the
+// engine's text drawing, the mode change's messages and the overlay.
 uint32_t Gdi_Set_Text_Color(HDC_T dc, uint32_t color);
 uint32_t Gdi_Set_Bk_Color(HDC_T dc, uint32_t color);
 int Gdi_Set_Bk_Mode(HDC_T dc, int mode);

@@ -1,6 +1,9 @@
-// Control of the headless host, for tests and tools. The host keeps the
-// presented picture in memory, reads scripted input, runs a virtual clock and
-// mixes audio only when asked.
+// The test controls of the null host (platform/headless/): what tests, the
+// benchmarks and the fuzzers call, from their own thread, to script what a
+// player and a window system would do (keys, pad, focus, the screen, the
+// clock) and to read back what the host was given (pictures, rumble, the
+// title, the mixed sound). The null host itself (headless_host.cpp) only
+// keeps the picture, runs the virtual clock and delivers what is scripted.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +11,8 @@
 #include "platform/display.h"
 
 // Back to the state of a fresh process: desktop 1024 x 768, clock at 0,
-// focus, no joystick, no keys, no hook, nothing presented.
+// focus, no joystick, no keys, no hook, nothing presented, audio available.
+// Called by every fixture's set-up.
 void Headless_Reset();
 // The screen's size; the desktop mode follows from it as on a real screen
 // (Display_Desktop_Mode_For_Screen).
@@ -24,14 +28,18 @@ void Headless_Set_Ticks(uint32_t ticks);
 uint32_t Headless_Peek_Ticks();  // without advancing
 uint64_t Headless_Slept_Ms();    // total of all sleeps since the reset
 
-// Input. Keys change at once; focus and minimising behave like the window
-// system's events (delivered at the next pump).
+// Input. Keys change at once (Platform_On_Key, as a pump would deliver them);
+// focus, minimising and closing behave like the window system's events and
+// are delivered at the next pump, in order (up to 64 pending).
 void Headless_Key(int scan_code, int down);
-void Headless_Release_All_Keys();
+void Headless_Release_All_Keys();  // every scan code up
 void Headless_Set_Focus(int focused);
 void Headless_Set_Minimized(int minimized);
-void Headless_Request_Close();
+void Headless_Request_Close();  // the player's close button
+// Plugs a pad in as joystick 0 (present nonzero) under `name`, or pulls it
+// out; its state stays as set.
 void Headless_Set_Joystick(int present, const char* name);
+// The pad's stick (-32768..32767) and face buttons A, B, X, Y (null: none down).
 void Headless_Set_Joystick_State(int32_t x, int32_t y, const uint8_t buttons[4]);
 void Headless_Set_Start_Button(int down);  // the gamepad's Start
 // The gamepad's Back, shoulders and d-pad bits (HOST_DPAD_* of platform/host.h;
@@ -52,17 +60,19 @@ struct HEADLESS_RUMBLE {
 int Headless_Rumble_Count();             // all requests, also those no longer kept
 HEADLESS_RUMBLE Headless_Rumble(int i);  // i-th of the kept ones, 0 = oldest kept
 
-// Called at every present, with the number of presents so far (1 for the
-// first), also when the platform found the picture unchanged and handed
-// nothing over; tests script input from it. Null removes the hook.
+// Called by the null host at every present, with the number of presents so
+// far (1 for the first), also when the platform found the picture unchanged
+// and handed nothing over; tests script input from it. Null removes the hook.
 typedef void (*HEADLESS_PRESENT_HOOK)(int present_count, void* context);
 void Headless_Set_Present_Hook(HEADLESS_PRESENT_HOOK hook, void* context);
-// Called at every event pump (before the pending events are delivered).
+// Called by the null host at every event pump (before the pending events are
+// delivered), with the number of pumps so far. Null removes the hook.
 typedef void (*HEADLESS_PUMP_HOOK)(int pump_count, void* context);
 void Headless_Set_Pump_Hook(HEADLESS_PUMP_HOOK hook, void* context);
 
-// The last picture handed over (what the screen shows), its palette, the
-// number of presents (unchanged ones included) and of pictures handed over.
+// The last picture handed over (what the screen shows; all null and 0 before
+// the first), its palette, the number of presents (unchanged ones included)
+// and of pictures handed over.
 struct HEADLESS_FRAME {
   const uint8_t* pixels;
   int width, height, pitch;
@@ -71,12 +81,11 @@ struct HEADLESS_FRAME {
 HEADLESS_FRAME Headless_Last_Frame();
 int Headless_Present_Count();
 int Headless_Picture_Count();
-int Headless_Cursor_Visible();
 const char* Headless_Window_Title();  // null until a window was opened
 
 // Audio: 1 makes Host_Audio_Start succeed (the default), 0 makes it report
-// no device. Headless_Pull_Audio runs the mixer for `frames` stereo frames at
-// HEADLESS_AUDIO_RATE.
+// no device. Headless_Pull_Audio runs the mixer (under the audio guard, as a
+// device's thread would) for `frames` stereo frames at HEADLESS_AUDIO_RATE.
 enum { HEADLESS_AUDIO_RATE = 44100 };
 void Headless_Set_Audio_Available(int available);
 void Headless_Pull_Audio(int16_t* out, int frames);

@@ -159,12 +159,12 @@ int Host_Audio_Start() {
   return rate;
 }
 
-void Host_Audio_Lock() {
-  if (audio_device) SDL_LockAudioDevice(audio_device);
-}
-
-void Host_Audio_Unlock() {
-  if (audio_device) SDL_UnlockAudioDevice(audio_device);
+void Host_Audio_Lock(int lock) {
+  if (!audio_device) return;
+  if (lock)
+    SDL_LockAudioDevice(audio_device);
+  else
+    SDL_UnlockAudioDevice(audio_device);
 }
 
 void Sdl_Audio_Device_Removed(SDL_AudioDeviceID device) {

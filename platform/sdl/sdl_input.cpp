@@ -256,23 +256,15 @@ void Sdl_Input_Handle_Device_Event(const SDL_Event& event) {
   }
 }
 
-int Host_Joystick_Count() {
-  Stick_Find();
-  return Stick_Open() ? 1 : 0;
-}
-
-void Host_Joystick_Name(int index, char* name, int capacity) {
-  if (!name || capacity <= 0) return;
-  const char* source = nullptr;
-  if (index == 0 && stick.pad) source = SDL_GameControllerName(stick.pad);
-  if (index == 0 && stick.raw) source = SDL_JoystickName(stick.raw);
-  std::strncpy(name, source ? source : "", capacity - 1);
-  name[capacity - 1] = 0;
-}
-
+// Looks for a pad first when none is open (one plugged in later is taken up
+// here as well as by its arrival event).
 int Host_Joystick_Read(int index, HOST_JOYSTICK_STATE* state) {
-  if (index != 0 || !state || !Stick_Open()) return 0;
+  if (index != 0 || !state) return 0;
+  Stick_Find();
+  if (!Stick_Open()) return 0;
   *state = HOST_JOYSTICK_STATE{};
+  const char* name = stick.pad ? SDL_GameControllerName(stick.pad) : SDL_JoystickName(stick.raw);
+  std::strncpy(state->name, name ? name : "", sizeof state->name - 1);
   if (stick.pad) {
     SDL_GameController* p = stick.pad;
     if (!SDL_GameControllerGetAttached(p)) return 0;

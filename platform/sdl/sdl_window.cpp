@@ -5,8 +5,8 @@
 // title bar on the picture) the window is taken out of management while it
 // is full screen. Alt+Enter gives a resizable, managed window that fits the
 // desktop and the mode (or keeps the size the player gave it), and back. The
-// cursor is hidden in full screen when the game asks; a window shows it, so
-// the player can move and resize it.
+// cursor is hidden in full screen; a window shows it, so the player can move
+// and resize it.
 #include <cstdio>
 
 #include "platform/host.h"
@@ -19,7 +19,6 @@ namespace {
 struct Window_State {
   SDL_Window* window;
   int full_screen;
-  int cursor_wanted;
   int mode_width, mode_height;
   int own_width, own_height;        // the player's size as a window; 0 x 0: fitted to the mode
   int fitted_width, fitted_height;  // the last size fitted to the mode
@@ -27,7 +26,7 @@ struct Window_State {
   Uint64 switched_at;               // SDL's ticks at the last switch
   Uint64 settling_until;            // the switch's own focus moves are over by then (0: none under way)
 };
-Window_State w{nullptr, 1, 1, 1024, 768, 0, 0, 0, 0, 0, 0, 0};
+Window_State w{nullptr, 1, 1024, 768, 0, 0, 0, 0, 0, 0, 0};
 
 // How long the window's focus may wander after a switch: hiding, showing
 // and handing the window to or from a manager move the keyboard away and
@@ -118,7 +117,7 @@ void Set_Icon() {
 }
 
 void Apply_Cursor() {
-  SDL_ShowCursor(w.cursor_wanted || !w.full_screen ? SDL_ENABLE : SDL_DISABLE);
+  SDL_ShowCursor(w.full_screen ? SDL_DISABLE : SDL_ENABLE);
 }
 
 }  // namespace
@@ -268,9 +267,4 @@ void Host_Get_Window_State(int* full_screen, int* window_width, int* window_heig
   *full_screen = w.full_screen;
   *window_width = w.own_width;
   *window_height = w.own_height;
-}
-
-void Host_Show_Cursor(int show) {
-  w.cursor_wanted = show;
-  if (w.window) Apply_Cursor();
 }

@@ -31,5 +31,4 @@ int Host_Audio_Start() {
   return audio_rate;
 }
 
-void Host_Audio_Lock() {}
-void Host_Audio_Unlock() {}
+void Host_Audio_Lock(int lock) {}

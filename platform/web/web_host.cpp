@@ -37,7 +37,7 @@ EM_JS(void, Web_Put_Picture, (const uint32_t* pixels, int width, int height), {
   VortrelHost.present(pixels, width, height);
 });
 EM_JS(void, Web_Present_Again, (), { VortrelHost.presentedAgain(); });
-EM_JS(void, Web_Show_Cursor, (int show), { VortrelHost.showCursor(show); });
+EM_JS(void, Web_Hide_Cursor, (), { VortrelHost.hideCursor(); });
 EM_JS(void, Web_Set_Full_Screen, (int on), { VortrelHost.setFullScreen(on); });
 EM_JS(int, Web_Is_Full_Screen, (), { return VortrelHost.isFullScreen(); });
 EM_JS(void, Web_Set_Phase, (int playing), { VortrelHost.setPhase(playing); });
@@ -61,6 +61,7 @@ void Report_Phase(int playing) {
 int Host_Open_Window(const char* title) {
   window_open = 1;
   Web_Set_Title(title);
+  Web_Hide_Cursor();  // the page's buttons keep theirs; its picture never needs it
   Web_Input_Listen();
   return 1;
 }
@@ -107,10 +108,6 @@ void Host_Get_Window_State(int* full_screen, int* window_width, int* window_heig
   if (full_screen) *full_screen = Web_Is_Full_Screen();
   if (window_width) *window_width = 0;
   if (window_height) *window_height = 0;
-}
-
-void Host_Show_Cursor(int show) {
-  Web_Show_Cursor(show ? 1 : 0);
 }
 
 void Host_Pump_Events() {

@@ -120,32 +120,27 @@ var VortrelHost = {
     times.push(performance.now());
     if (times.length > 4096) times.splice(0, 2048);
   },
-  // The canvas as PNG bytes, by the browser's encoder; null before a picture.
-  canvasPNG: function () {
-    if (!VortrelHost.image) return null;
-    var text = atob(VortrelHost.canvasElement().toDataURL('image/png').split(',')[1]);
-    var bytes = new Uint8Array(text.length);
-    for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
-    return bytes;
-  },
-  writeCanvasPNG: function (path) {
-    var bytes = VortrelHost.canvasPNG();
-    if (!bytes) return 1;
-    try {
-      FS.stat(path);
-      return 2;
-    } catch (e) {}
-    try {
-      FS.writeFile(path, bytes);
-      return 0;
-    } catch (e) {
-      return 1;
+  // Offers a picture (width x height red, green, blue triples at `rgb` in
+  // the module's memory) to the player as a PNG download called `name`, made
+  // by the browser's encoder. 0 when the link was followed.
+  downloadPNG: function (name, rgb, width, height) {
+    if (width <= 0 || height <= 0) return 1;
+    var canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    var context = canvas.getContext('2d');
+    if (!context) return 1;
+    var image = context.createImageData(width, height);
+    for (var i = 0, n = width * height; i < n; i++) {
+      image.data[4 * i] = HEAPU8[rgb + 3 * i];
+      image.data[4 * i + 1] = HEAPU8[rgb + 3 * i + 1];
+      image.data[4 * i + 2] = HEAPU8[rgb + 3 * i + 2];
+      image.data[4 * i + 3] = 255;
     }
-  },
-  // Offers the picture to the player as a download called `name`.
-  downloadCanvasPNG: function (name) {
-    var bytes = VortrelHost.canvasPNG();
-    if (!bytes) return 1;
+    context.putImageData(image, 0, 0);
+    var text = atob(canvas.toDataURL('image/png').split(',')[1]);
+    var bytes = new Uint8Array(text.length);
+    for (var j = 0; j < text.length; j++) bytes[j] = text.charCodeAt(j);
     var link = document.createElement('a');
     link.download = name;
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
@@ -164,8 +159,8 @@ var VortrelHost = {
   isFullScreen: function () {
     return document.fullscreenElement ? 1 : 0;
   },
-  showCursor: function (show) {
-    VortrelHost.canvasElement().style.cursor = show ? 'default' : 'none';
+  hideCursor: function () {
+    VortrelHost.canvasElement().style.cursor = 'none';
   },
 
   // ---- Sound ------------------------------------------------------------------

@@ -69,7 +69,6 @@ EM_BOOL On_Visibility(int, const EmscriptenVisibilityChangeEvent* event, void*) 
 }  // namespace
 
 // clang-format off
-EM_JS(int, Web_Pad_Count, (), { return VortrelHost.pad() ? 1 : 0; });
 EM_JS(void, Web_Pad_Name, (char* name, int capacity), {
   const pad = VortrelHost.pad();
   stringToUTF8(pad ? pad.id : "", name, capacity);
@@ -110,20 +109,11 @@ void Web_Input_Deliver() {
   }
 }
 
-int Host_Joystick_Count() {
-  return Web_Pad_Count();
-}
-
-void Host_Joystick_Name(int index, char* name, int capacity) {
-  if (!name || capacity <= 0) return;
-  name[0] = 0;
-  if (index == 0) Web_Pad_Name(name, capacity);
-}
-
 int Host_Joystick_Read(int index, HOST_JOYSTICK_STATE* state) {
   if (index != 0 || !state) return 0;
   int32_t values[12] = {};
   if (!Web_Pad_Read(values)) return 0;
+  Web_Pad_Name(state->name, sizeof state->name);
   state->x = values[0];
   state->y = values[1];
   for (int i = 0; i < 4; ++i) state->buttons[i] = values[2 + i] ? 1 : 0;

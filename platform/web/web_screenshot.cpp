@@ -1,45 +1,24 @@
-// Screenshots in the browser. The page has no libpng and no pictures folder
-// it may write into: the browser's own encoder makes the PNG from the canvas
-// (the picture as presented), and F12's picture is offered as a download
-// under the name the desktop would give it.
+// Where the browser puts a screenshot: the page has no libpng and no pictures
+// folder it may write into, so the browser's own encoder makes the PNG and
+// the page offers it as a download under the name the desktop would give it.
 #include <emscripten.h>
 
 #include <cstdio>
-#include <ctime>
 
-#include "platform/screenshot.h"
+#include "platform/host.h"
 
 // clang-format off
-// Writes the canvas as a PNG to `path` in the module's files, never over an
-// existing file: 0, 2 when the file exists, 1 without a picture.
-EM_JS(int, Web_Write_Canvas_PNG, (const char* path), { return VortrelHost.writeCanvasPNG(UTF8ToString(path)); });
-EM_JS(int, Web_Download_Canvas_PNG, (const char* name), { return VortrelHost.downloadCanvasPNG(UTF8ToString(name)); });
+// Offers `rgb` (width x height triples) as a PNG download called `name`; 0
+// when the browser took it.
+EM_JS(int, Web_Download_PNG, (const char* name, const uint8_t* rgb, int width, int height), {
+  return VortrelHost.downloadPNG(UTF8ToString(name), rgb, width, height);
+});
 // clang-format on
 
-int Screenshot_Write_PNG(const char* path) {
-  return path ? Web_Write_Canvas_PNG(path) : 1;
-}
-
-// A page may not write into the player's folders: there is none.
-int Screenshot_Pictures_Folder(char* out, size_t capacity) {
-  if (out && capacity) out[0] = 0;
-  return 1;
-}
-
-// There is no user-dirs.dirs in a browser, and so no entry to find in one.
-int Screenshot_Parse_User_Dirs(const char* text, size_t length, const char* home, char* out,
-                               size_t capacity) {
-  if (out && capacity) out[0] = 0;
-  return 0;
-}
-
-int Screenshot_Save(char* path, size_t capacity) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  char name[64];
-  if (!path || !capacity || !localtime_r(&now, &local) ||
-      !std::strftime(name, sizeof name, "vortrel-%Y-%m-%d-%H%M%S.png", &local))
-    return 1;
-  if (Web_Download_Canvas_PNG(name) != 0) return 1;
-  return std::snprintf(path, capacity, "%s", name) < static_cast<int>(capacity) ? 0 : 1;
+// A download never finds its name taken: the browser renames it itself.
+int Host_Save_Picture(const char* name, const uint8_t* rgb, int width, int height, char* where,
+                      size_t capacity) {
+  if (!name || !rgb || Web_Download_PNG(name, rgb, width, height) != 0) return HOST_PICTURE_NOT_SAVED;
+  return std::snprintf(where, capacity, "%s", name) < static_cast<int>(capacity) ? HOST_PICTURE_SAVED
+                                                                                 : HOST_PICTURE_NOT_SAVED;
 }

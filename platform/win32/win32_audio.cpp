@@ -167,10 +167,10 @@ int Host_Audio_Start() {
   return audio.rate;
 }
 
-void Host_Audio_Lock() {
-  if (audio.lock_made) EnterCriticalSection(&audio.lock);
-}
-
-void Host_Audio_Unlock() {
-  if (audio.lock_made) LeaveCriticalSection(&audio.lock);
+void Host_Audio_Lock(int lock) {
+  if (!audio.lock_made) return;
+  if (lock)
+    EnterCriticalSection(&audio.lock);
+  else
+    LeaveCriticalSection(&audio.lock);
 }

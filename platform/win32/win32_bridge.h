@@ -9,9 +9,6 @@
 
 // Sound_Mix: `frames` stereo frames at `rate` into out.
 void Win_Mix(int16_t* out, int frames, int rate);
-// The picture on screen without the overlay: its pixels (rows `pitch`
-// apart) and its palette as red, green, blue triples. 0 when there is none.
-int Win_Shown_Picture(const uint8_t** pixels, int* width, int* height, int* pitch, uint8_t rgb[768]);
 // Display_Desktop_Mode_For_Screen (platform/display.h).
 void Win_Desktop_Mode_For_Screen(int screen_width, int screen_height, int* width, int* height);
 // Runs the game's keeping function (Win_At_Display_Lost): a running game

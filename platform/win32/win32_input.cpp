@@ -103,19 +103,12 @@ void Win_Input_Poll() {
   }
 }
 
-int Host_Joystick_Count() {
-  Find_Pad();
-  return pads.slot >= 0 ? 1 : 0;
-}
-
-void Host_Joystick_Name(int index, char* name, int capacity) {
-  if (!name || capacity <= 0) return;
-  std::snprintf(name, static_cast<size_t>(capacity), "%s",
-                index == 0 && pads.slot >= 0 ? "XInput gamepad" : "");
-}
-
+// Looks for a pad first when none is in use (empty slots at most once a
+// second); a pad that stops answering is let go.
 int Host_Joystick_Read(int index, HOST_JOYSTICK_STATE* state) {
-  if (index != 0 || !state || pads.slot < 0 || !pads.get_state) return 0;
+  if (index != 0 || !state) return 0;
+  if (pads.slot < 0) Find_Pad();
+  if (pads.slot < 0 || !pads.get_state) return 0;
   *state = HOST_JOYSTICK_STATE{};
   XINPUT_STATE s;
   if (pads.get_state(static_cast<DWORD>(pads.slot), &s) != ERROR_SUCCESS) {
@@ -123,6 +116,7 @@ int Host_Joystick_Read(int index, HOST_JOYSTICK_STATE* state) {
     pads.rumbling = 0;
     return 0;
   }
+  std::snprintf(state->name, sizeof state->name, "%s", "XInput gamepad");
   const WORD b = s.Gamepad.wButtons;
   // XInput's Y axis points up; ours points down.
   const int32_t y = -static_cast<int32_t>(s.Gamepad.sThumbLY);

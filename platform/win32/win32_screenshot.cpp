@@ -1,6 +1,6 @@
-// Screenshots on Windows: the picture on screen as a PNG encoded by the
-// Windows Imaging Component, saved through the safe writer into the player's
-// Pictures folder (a new file each time, never one replaced).
+// Where Windows puts a screenshot: a PNG encoded by the Windows Imaging
+// Component, saved through the safe writer into the player's Pictures folder
+// (a new file each time, never one replaced).
 #include <windows.h>
 // Headers of the Windows API that need windows.h first.
 #include <objbase.h>
@@ -14,8 +14,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/screenshot.h"
-#include "platform/win32/win32_bridge.h"
+#include "platform/host.h"
 #include "platform/win32/win32_text.h"
 
 namespace {
@@ -26,12 +25,9 @@ void Release(T*& p) {
   p = nullptr;
 }
 
-// The picture on screen as PNG bytes, encoded by WIC into memory. 0 on success.
-int Encode(std::vector<BYTE>* png) {
-  const uint8_t* pixels = nullptr;
-  int width = 0, height = 0, pitch = 0;
-  uint8_t rgb[768];
-  if (!Win_Shown_Picture(&pixels, &width, &height, &pitch, rgb)) return 1;
+// The picture (red, green, blue triples, rows packed) as PNG bytes, encoded
+// by WIC into memory. 0 on success.
+int Encode(std::vector<BYTE>* png, const uint8_t* rgb, int width, int height) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   IWICImagingFactory* factory = nullptr;
   IStream* stream = nullptr;
@@ -48,9 +44,9 @@ int Encode(std::vector<BYTE>* png) {
             SUCCEEDED(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height))) &&
             SUCCEEDED(frame->SetPixelFormat(&format)) && IsEqualGUID(format, GUID_WICPixelFormat24bppBGR);
   for (int y = 0; ok && y < height; ++y) {
-    const uint8_t* line = pixels + static_cast<size_t>(y) * pitch;
+    const uint8_t* line = rgb + static_cast<size_t>(y) * width * 3;
     for (int x = 0; x < width; ++x) {
-      const uint8_t* c = rgb + 3 * line[x];
+      const uint8_t* c = line + 3 * x;
       row[3 * x] = c[2];
       row[3 * x + 1] = c[1];
       row[3 * x + 2] = c[0];
@@ -86,32 +82,8 @@ int Copy_Out(const char* text, char* out, size_t capacity) {
   return 0;
 }
 
-}  // namespace
-
-// Through the safe writer, as on Linux: a new name only (anything of that
-// name is someone's), written whole or not at all.
-int Screenshot_Write_PNG(const char* path) {
-  wchar_t wide[WIN_PATH_CAPACITY];
-  if (!path || !Win_Widen(path, wide, WIN_PATH_CAPACITY, 1)) return 1;
-  if (GetFileAttributesW(wide) != INVALID_FILE_ATTRIBUTES) return 2;
-  std::vector<BYTE> png;
-  if (Encode(&png) != 0) return 1;
-  FILE_SAVE_TYP save;
-  if (File_Save_Begin(path, 0644, &save) != FILE_OK) return 1;
-  const int result = save.exists ? 2 : File_Save_Write(&save, png.data(), png.size()) != FILE_OK;
-  File_Save_End(&save);
-  return result;
-}
-
-// Only the Linux desktop keeps a user-dirs file; Windows knows its folders.
-int Screenshot_Parse_User_Dirs(const char* text, size_t length, const char* home, char* out,
-                               size_t capacity) {
-  if (out && capacity) out[0] = 0;
-  return 0;
-}
-
 // The Pictures folder the shell knows for the player, else the profile.
-int Screenshot_Pictures_Folder(char* out, size_t capacity) {
+int Pictures_Folder(char* out, size_t capacity) {
   const KNOWNFOLDERID* folders[] = {&FOLDERID_Pictures, &FOLDERID_Profile};
   for (const KNOWNFOLDERID* id : folders) {
     wchar_t* path = nullptr;
@@ -124,23 +96,28 @@ int Screenshot_Pictures_Folder(char* out, size_t capacity) {
   return 1;
 }
 
-int Screenshot_Save(char* path, size_t capacity) {
+}  // namespace
+
+// Through the safe writer, as on Linux: a new name only (anything of that
+// name is someone's), written whole or not at all.
+int Host_Save_Picture(const char* name, const uint8_t* rgb, int width, int height, char* where,
+                      size_t capacity) {
   char folder[WIN_PATH_CAPACITY];
-  if (Screenshot_Pictures_Folder(folder, sizeof folder) != 0) return 1;
-  SYSTEMTIME t;
-  GetLocalTime(&t);
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u-%02u%02u%02u", t.wYear, t.wMonth, t.wDay, t.wHour,
-                t.wMinute, t.wSecond);
-  for (int n = 1; n < 100; ++n) {
-    char name[WIN_PATH_CAPACITY + 64];
-    if (n > 1)
-      std::snprintf(name, sizeof name, "%s\\vortrel-%s-%d.png", folder, stamp, n);
-    else
-      std::snprintf(name, sizeof name, "%s\\vortrel-%s.png", folder, stamp);
-    const int result = Screenshot_Write_PNG(name);
-    if (result == 0) return Copy_Out(name, path, capacity);
-    if (result != 2) return 1;  // anything but a taken name is final
-  }
-  return 1;
+  if (!name || !rgb || width <= 0 || height <= 0 || Pictures_Folder(folder, sizeof folder) != 0)
+    return HOST_PICTURE_NOT_SAVED;
+  char path[WIN_PATH_CAPACITY + 64];
+  if (std::snprintf(path, sizeof path, "%s\\%s", folder, name) >= static_cast<int>(sizeof path))
+    return HOST_PICTURE_NOT_SAVED;
+  wchar_t wide[WIN_PATH_CAPACITY];
+  if (!Win_Widen(path, wide, WIN_PATH_CAPACITY, 1)) return HOST_PICTURE_NOT_SAVED;
+  if (GetFileAttributesW(wide) != INVALID_FILE_ATTRIBUTES) return HOST_PICTURE_NAME_TAKEN;
+  std::vector<BYTE> png;
+  if (Encode(&png, rgb, width, height) != 0) return HOST_PICTURE_NOT_SAVED;
+  FILE_SAVE_TYP save;
+  if (File_Save_Begin(path, 0644, &save) != FILE_OK) return HOST_PICTURE_NOT_SAVED;
+  const int taken = save.exists;
+  const int written = !taken && File_Save_Write(&save, png.data(), png.size()) == FILE_OK;
+  File_Save_End(&save);
+  if (taken) return HOST_PICTURE_NAME_TAKEN;
+  return written && Copy_Out(path, where, capacity) == 0 ? HOST_PICTURE_SAVED : HOST_PICTURE_NOT_SAVED;
 }

@@ -9,8 +9,8 @@
 // costs a game 7-8 % of a core against 10-11 % for handing GDI the 8-bit DIB
 // with the palette as its colour table (GDI's own conversion is the slower),
 // at the same pace; both are exact at whole factors. The 32-bit picture is
-// kept for repainting. The cursor is hidden in full screen when the game
-// asks; a window shows it.
+// kept for repainting. The cursor is hidden in full screen; a window shows
+// it.
 #include <windows.h>
 
 #include <cstdio>
@@ -29,7 +29,6 @@ const wchar_t kClassName[] = L"VortrelWindow";
 struct Window_State {
   HWND window;
   int full_screen;
-  int cursor_wanted;
   int mode_width, mode_height;
   int own_width, own_height;  // the player's size as a window (client pixels); 0 x 0: fitted
   int sizing_by_us;           // a size we set is not the player's
@@ -39,7 +38,7 @@ struct Window_State {
   int picture_width, picture_height;
   uint32_t table[256];
 };
-Window_State w{nullptr, 1, 1, 1024, 768, 0, 0, 0, 0, {}, {}, 0, 0, {}};
+Window_State w{nullptr, 1, 1024, 768, 0, 0, 0, 0, {}, {}, 0, 0, {}};
 
 RECT Monitor_Bounds(int work_area) {
   HMONITOR monitor = w.window ? MonitorFromWindow(w.window, MONITOR_DEFAULTTOPRIMARY)
@@ -87,7 +86,7 @@ RECT Window_Place() {
 
 void Apply_Cursor() {
   // ShowCursor keeps a count: bring it to exactly shown or hidden.
-  const int hide = w.full_screen && !w.cursor_wanted;
+  const int hide = w.full_screen;
   if (hide) {
     while (ShowCursor(FALSE) >= 0) {
     }
@@ -212,7 +211,7 @@ LRESULT CALLBACK Window_Proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     }
     case WM_SETCURSOR:
       if (LOWORD(lparam) == HTCLIENT) {
-        SetCursor(w.full_screen && !w.cursor_wanted ? nullptr : LoadCursorW(nullptr, IDC_ARROW));
+        SetCursor(w.full_screen ? nullptr : LoadCursorW(nullptr, IDC_ARROW));
         return TRUE;
       }
       break;
@@ -336,11 +335,6 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
 }
 
 void Host_Present_Unchanged() {}  // the window keeps its picture; WM_PAINT redraws it
-
-void Host_Show_Cursor(int show) {
-  w.cursor_wanted = show ? 1 : 0;
-  if (w.window) Apply_Cursor();
-}
 
 void Host_Set_Window_State(int full_screen, int window_width, int window_height) {
   w.full_screen = full_screen ? 1 : 0;

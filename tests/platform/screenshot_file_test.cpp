@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/display/display_device.h"
+#include "platform/linux/pictures.h"
 #include "platform/screenshot.h"
 #include "tests/support/headless_display.h"
 
@@ -28,7 +29,12 @@ TEST(ScreenshotFile, ATakenNameIsNeverWrittenThrough) {
   fs::create_directories(folder);
   const fs::path shot = folder / "shot.png", kept = folder / "kept.png", planted = folder / "planted.png",
                  victim = folder / "victim";
-  ASSERT_EQ(Screenshot_Write_PNG(shot.c_str()), 0);
+  int width = 0, height = 0;
+  const uint8_t* rgb = Screenshot_Picture(&width, &height);
+  ASSERT_NE(rgb, nullptr);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+  ASSERT_EQ(Screenshot_Write_PNG(shot.c_str(), rgb, width, height), 0);
   EXPECT_EQ(Bytes_Of(shot).substr(1, 3), "PNG");
   struct stat st;
   ASSERT_EQ(stat(shot.c_str(), &st), 0);
@@ -36,8 +42,8 @@ TEST(ScreenshotFile, ATakenNameIsNeverWrittenThrough) {
 
   std::ofstream(kept) << "the player's";
   fs::create_symlink(victim, planted);  // dangling: the shot would make the file it names
-  EXPECT_EQ(Screenshot_Write_PNG(kept.c_str()), 2);
-  EXPECT_EQ(Screenshot_Write_PNG(planted.c_str()), 2);
+  EXPECT_EQ(Screenshot_Write_PNG(kept.c_str(), rgb, width, height), 2);
+  EXPECT_EQ(Screenshot_Write_PNG(planted.c_str(), rgb, width, height), 2);
   EXPECT_EQ(Bytes_Of(kept), "the player's");
   EXPECT_FALSE(fs::exists(victim));
   int entries = 0;

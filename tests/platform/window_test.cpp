@@ -42,11 +42,9 @@ TEST(Window, OneClassOneWindowTitledAndAnnouncedToItsProcedure) {
   EXPECT_EQ(Win_Get_System_Metrics(SM_CXSCREEN), 1024);
   EXPECT_EQ(Win_Get_System_Metrics(SM_CYSCREEN), 768);
 
-  EXPECT_EQ(Headless_Cursor_Visible(), 1);
+  // The display counter (the pointer itself follows the window state).
   EXPECT_LT(Win_Show_Cursor(0), 0);
-  EXPECT_EQ(Headless_Cursor_Visible(), 0);
   EXPECT_EQ(Win_Show_Cursor(1), 0);
-  EXPECT_EQ(Headless_Cursor_Visible(), 1);
 }
 
 // Takes every message there is, dispatching as the frame loop does; returns

@@ -110,8 +110,8 @@ TEST(SdlAudioTest, DummyDriverStartsAtARate) {
   const int rate = Host_Audio_Start();
   EXPECT_GT(rate, 0);
   EXPECT_EQ(Host_Audio_Start(), rate);  // started once
-  Host_Audio_Lock();                    // the mixer's guard is the device's own lock, and can be taken
-  Host_Audio_Unlock();
+  Host_Audio_Lock(1);                   // the mixer's guard is the device's own lock, and can be taken
+  Host_Audio_Lock(0);
 }
 
 }  // namespace

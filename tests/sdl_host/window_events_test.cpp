@@ -62,10 +62,12 @@ TEST(SdlWindowTest, OpensFullScreenWithTheTitleAndHidesTheCursor) {
   EXPECT_EQ(Win_Get_System_Metrics(SM_CXSCREEN), 1024);
   EXPECT_EQ(Win_Get_System_Metrics(SM_CYSCREEN), 768);
 
-  Win_Show_Cursor(0);
+  // The pointer follows the window state: hidden over the full-screen
+  // picture from the start, whatever the game's display counter says.
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
   Win_Show_Cursor(1);
-  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  Win_Show_Cursor(0);
 }
 
 // Closing the window (SDL's quit: the close button of the last window, or a
@@ -220,11 +222,10 @@ void Alt_Enter() {
 
 // Alt+Enter: a window fitted to the mode (640 x 480 fits the 1024 x 768
 // desktop once), the cursor shown so it can be moved; a mode change refits
-// it; Alt+Enter again covers the display and hides the cursor as the game
-// asked. Alt+Enter is the host's, never a key of the game.
+// it; Alt+Enter again covers the display and hides the cursor. Alt+Enter is the host's, never a key of the
+// game.
 TEST(SdlPictureTest, AltEnterGivesAWindowFittedToTheModeAndBack) {
   ASSERT_NO_FATAL_FAILURE(Open_Keyboard());
-  Win_Show_Cursor(0);
   ASSERT_EQ(DD_Init(640, 480, 8), 1);
   SDL_Window* window = Sdl_Window();
   ASSERT_NO_FATAL_FAILURE(Alt_Enter());

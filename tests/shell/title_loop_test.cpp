@@ -71,7 +71,6 @@ TEST_F(TitleLoop, EscWinsOverF2AndEndsWithoutAGame) {
   EXPECT_EQ(level, 0) << "no game was set up";
   EXPECT_EQ(lives, 0) << "no preset was applied";
   EXPECT_STREQ(Headless_Window_Title(), "Vortrel");
-  EXPECT_EQ(Headless_Cursor_Visible(), 0);
   EXPECT_FALSE(File_Exists("hscores.dat")) << "no best was made, so nothing is written";
 }
 

@@ -238,9 +238,9 @@ TEST(SoundDevice, MixerResamplesToTheRateItIsAskedFor) {
     ASSERT_EQ(Buffer_Set_Current_Position(buffer, 0), SOUND_OK);
     ASSERT_EQ(Buffer_Play(buffer, 0, 0, 0), SOUND_OK);
     std::vector<int16_t> out(2000 * 2, 1);
-    Host_Audio_Lock();
+    Host_Audio_Lock(1);
     Sound_Mix(out.data(), 2000, c.out_rate);
-    Host_Audio_Unlock();
+    Host_Audio_Lock(0);
     EXPECT_NEAR(Heard_Frames(out), c.frames, 1);
   }
   Buffer_Release(buffer);

@@ -240,7 +240,10 @@ try {
       const link = this;
       fetch(link.href).then((r) => r.arrayBuffer()).then((b) => {
         const bytes = new Uint8Array(b);
-        window.__downloads.push({ name: link.download, size: bytes.length, png: bytes[1] === 0x50 && bytes[2] === 0x4e });
+        const view = new DataView(b);
+        const canvas = Module.VortrelHost.canvasElement();
+        window.__downloads.push({ name: link.download, size: bytes.length, png: bytes[1] === 0x50 && bytes[2] === 0x4e,
+                                  sized: view.getUint32(16) === canvas.width && view.getUint32(20) === canvas.height });
       });
     };
   });
@@ -248,7 +251,8 @@ try {
   await sleep(500);
   const downloads = await page.evaluate(() => window.__downloads);
   check('F12 offers the picture as a PNG download', downloads.length === 1 &&
-        /^vortrel-\d{4}-\d\d-\d\d-\d{6}\.png$/.test(downloads[0].name) && downloads[0].png && downloads[0].size > 1000,
+        /^vortrel-\d{4}-\d\d-\d\d-\d{6}\.png$/.test(downloads[0].name) && downloads[0].png && downloads[0].sized &&
+        downloads[0].size > 1000,
         JSON.stringify(downloads));
 
   // ---- Focus and visibility ---------------------------------------------------
