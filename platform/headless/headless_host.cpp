@@ -41,6 +41,7 @@ struct Headless {
   int full_screen = 1, window_width, window_height;
   int window_open;
   char title[128];
+  int refresh_rate;  // Hz; 0: the display reports none
 };
 Headless h;
 
@@ -146,8 +147,21 @@ void Host_Sleep_Until_Tick(uint32_t tick) {
   if (ahead > 0) Host_Sleep_Ms(static_cast<uint32_t>(ahead));
 }
 
+// With a refresh rate set: on to the next refresh boundary of that rate
+// (boundary k at k * 1000 / rate ms, rounded up to the tick); without one,
+// 16 ms.
 void Host_Wait_Vertical_Blank() {
-  h.ticks += 16;
+  if (h.refresh_rate <= 0) {
+    h.ticks += 16;
+    return;
+  }
+  const uint64_t rate = static_cast<uint64_t>(h.refresh_rate);
+  const uint64_t next = static_cast<uint64_t>(h.ticks) * rate / 1000 + 1;
+  h.ticks = static_cast<uint32_t>((next * 1000 + rate - 1) / rate);
+}
+
+int Host_Refresh_Rate() {
+  return h.refresh_rate;
 }
 
 int Host_Joystick_Count() {
@@ -173,6 +187,10 @@ void Host_Joystick_Rumble(int index, int strength, uint32_t duration_ms) {
 }
 
 // ---- headless.h ---------------------------------------------------------------
+void Headless_Set_Refresh_Rate(int hz) {
+  h.refresh_rate = hz > 0 ? hz : 0;
+}
+
 void Headless_Reset() {
   Headless_Release_All_Keys();
   if (!h.focused) Platform_On_Focus(1);
@@ -185,6 +203,7 @@ void Headless_Reset() {
   h.desktop_mode_width = h.desktop_mode_height = 0;
   h.ticks = 0;
   h.slept_ms = 0;
+  h.refresh_rate = 0;
   h.joystick_present = 0;
   h.joystick_name[0] = 0;
   h.joystick = HOST_JOYSTICK_STATE{};
