@@ -263,15 +263,18 @@ void Show_Step() {
   Wait_Clock(Game_Frame_Ms());
 }
 
-int Show_Between_Frames(uint32_t frame_time, int last) {
+int Show_Between_Frames(uint32_t frame_time, int last, uint32_t* refresh_time) {
   const uint32_t period = Game_Frame_Ms();
   for (;;) {
-    const uint32_t passed = Get_Clock() - frame_time;
+    // The picture is of the moment its refresh began, whatever the frame's
+    // own work took since.
+    const uint32_t passed = *refresh_time - frame_time;
     if (passed >= period && !last) return 1;
     Draw_World(passed >= period ? 1.0f : static_cast<float>(passed) / static_cast<float>(period));
     DD_Flip();
     if (last) return 0;
     DD_Wait_For_Vsync();
+    *refresh_time = Get_Clock();
     if (!Pump_Message_Step()) return 0;
   }
 }
@@ -287,17 +290,22 @@ int Game_Main() {
   }
 
   const int smooth = Motion_Smooth();
-  uint32_t due = smooth ? Get_Clock() : 0;  // smooth motion: when the next game frame is due
+  // Smooth motion: when the refresh being drawn for began, and when the next
+  // game frame is due.
+  uint32_t refresh_time = smooth ? Get_Clock() : 0;
+  uint32_t due = refresh_time;
   for (;;) {
     if (Pause_Frame_Step()) break;
     const uint32_t start = Start_Clock();
     uint32_t frame_time = start;
     if (smooth) {
+      // Back from a pause (or any stall): the refresh is now.
+      if (start - refresh_time >= Game_Frame_Ms()) refresh_time = start;
       // A frame late by a whole period or more (after a pause, on a slow
       // machine) starts the schedule afresh rather than running the missed
       // frames back to back; a smaller delay is made up by the next frames.
-      const int32_t late = static_cast<int32_t>(start - due);
-      if (late < 0 || late >= static_cast<int32_t>(Game_Frame_Ms())) due = start;
+      const int32_t late = static_cast<int32_t>(refresh_time - due);
+      if (late < 0 || late >= static_cast<int32_t>(Game_Frame_Ms())) due = refresh_time;
       frame_time = due;
       due += Game_Frame_Ms();
     }
@@ -320,7 +328,7 @@ int Game_Main() {
       // The host gets a moment at every game frame, as the frame clock's wait
       // gives it in original motion (the browser's tells a game by it).
       Win_Sleep_Until_Tick(start);
-      if (!Show_Between_Frames(frame_time, escape)) break;
+      if (!Show_Between_Frames(frame_time, escape, &refresh_time)) break;
       continue;
     }
     Draw_World(1.0f);

@@ -70,11 +70,13 @@ void Draw_World(float t);
 void Show_Step();
 // Motion = smooth: until the next game frame is due (Game_Frame_Ms() after
 // `frame_time`, the time this frame was due), every display refresh gets the
-// world drawn at that moment, a flip and the wait for the next refresh, and
-// the window's messages are handled. With `last`, one picture and no wait
-// (the frame after Esc). Returns 1 when the next game frame is due, 0 when
-// the game is to end (last, or the window's quit message).
-int Show_Between_Frames(uint32_t frame_time, int last);
+// world drawn at the moment the refresh began (*refresh_time, read after each
+// wait for the next refresh), a flip and that wait, and the window's messages
+// are handled. With `last`, one picture and no wait (the frame after Esc).
+// Returns 1 when the next game frame is due (*refresh_time is then the
+// refresh it is due in), 0 when the game is to end (last, or the window's
+// quit message).
+int Show_Between_Frames(uint32_t frame_time, int last, uint32_t* refresh_time);
 
 // A bullet in *shot leaving the ship's nose in facing f (0..NUM_FACINGS-1)
 // with the ship's velocity added; flying, lifetime 0, first colour.

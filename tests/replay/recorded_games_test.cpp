@@ -16,11 +16,11 @@
 #include <random>
 #include <string>
 
-#include "engine/input/input_devices.h"
-#include "game/game.h"
 #include "app/command_line.h"
 #include "app/recording.h"
 #include "app/settings.h"
+#include "engine/input/input_devices.h"
+#include "game/game.h"
 #include "game/state.h"
 #include "platform/headless/headless.h"
 #include "tests/replay/replay_support.h"
