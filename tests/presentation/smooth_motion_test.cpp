@@ -31,27 +31,17 @@ struct Shown {
 // (offsets from the centre): clear of the ship, the energy bar and the radar.
 constexpr int kStarRow = -40, kRockRow = -200;
 
-double Mean_Star_Offset(const HEADLESS_FRAME& f) {
+// The mean over the ten objects of the first column of `color` in the row
+// of object i (first_row + spacing i from the centre), plus `shift`, from
+// the screen centre; NAN when one is missing.
+double Mean_Offset(const HEADLESS_FRAME& f, int first_row, int spacing, uint8_t color, int shift) {
   double sum = 0;
   for (int i = 0; i < OBJECTS; ++i) {
-    const uint8_t* row = f.pixels + (f.height / 2 + kStarRow + 4 * i) * f.pitch;
+    const uint8_t* row = f.pixels + (f.height / 2 + first_row + spacing * i) * f.pitch;
     int x = 0;
-    while (x < f.width && row[x] != STAR_COLOR) ++x;
+    while (x < f.width && row[x] != color) ++x;
     if (x == f.width) return NAN;
-    sum += x - f.width / 2;
-  }
-  return sum / OBJECTS;
-}
-
-// The rock's centre: its first column plus half its size.
-double Mean_Rock_Offset(const HEADLESS_FRAME& f) {
-  double sum = 0;
-  for (int i = 0; i < OBJECTS; ++i) {
-    const uint8_t* row = f.pixels + (f.height / 2 + kRockRow + 12 * i) * f.pitch;
-    int x = 0;
-    while (x < f.width && row[x] != ROCK_COLOR) ++x;
-    if (x == f.width) return NAN;
-    sum += x + ROCK_SIZE / 2 - f.width / 2;
+    sum += x + shift - f.width / 2;
   }
   return sum / OBJECTS;
 }
@@ -65,7 +55,9 @@ struct GameRun {
 void On_Present(int, void* context) {
   GameRun* run = static_cast<GameRun*>(context);
   const HEADLESS_FRAME f = Headless_Last_Frame();
-  run->shown.push_back(Shown{Headless_Peek_Ticks(), Mean_Star_Offset(f), Mean_Rock_Offset(f)});
+  // A rock's centre is half its size right of its first column.
+  run->shown.push_back(Shown{Headless_Peek_Ticks(), Mean_Offset(f, kStarRow, 4, STAR_COLOR, 0),
+                             Mean_Offset(f, kRockRow, 12, ROCK_COLOR, ROCK_SIZE / 2)});
   if (++run->flips == run->presents_wanted) Headless_Key(DIK_ESCAPE, 1);
   if (run->flips > run->presents_wanted + 200) {
     ADD_FAILURE() << "the game did not end on Esc";
