@@ -41,6 +41,7 @@ EM_JS(void, Web_Show_Cursor, (int show), { VortrelHost.showCursor(show); });
 EM_JS(void, Web_Set_Full_Screen, (int on), { VortrelHost.setFullScreen(on); });
 EM_JS(int, Web_Is_Full_Screen, (), { return VortrelHost.isFullScreen(); });
 EM_JS(void, Web_Set_Phase, (int playing), { VortrelHost.setPhase(playing); });
+EM_JS(void, Web_Clock_Waited, (), { VortrelHost.clockWaited(); });
 EM_ASYNC_JS(void, Web_Yield, (), { await VortrelHost.yieldOnce(); });
 EM_ASYNC_JS(void, Web_Sleep, (double ms), { await VortrelHost.sleep(ms); });
 EM_ASYNC_JS(void, Web_Next_Frame, (), { await VortrelHost.nextFrame(); });
@@ -138,6 +139,7 @@ void Host_Sleep_Ms(uint32_t ms) {
 // one short and the caller watches the tick (yielding) for the rest.
 void Host_Sleep_Until_Tick(uint32_t tick) {
   last_clock_wait = static_cast<uint32_t>(emscripten_get_now());
+  Web_Clock_Waited();
   Report_Phase(1);
   const int32_t ahead = static_cast<int32_t>(tick - Host_Ticks());
   Host_Sleep_Ms(ahead > 1 ? static_cast<uint32_t>(ahead - 1) : 0);
