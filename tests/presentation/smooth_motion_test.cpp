@@ -79,14 +79,10 @@ Spread Steps(const std::vector<double>& series) {
   return Spread{mean, std::sqrt(square / steps.size()) / std::fabs(mean)};
 }
 
-class SmoothMotionTest : public PresentationTest {
+class SmoothMotionTest : public GameLoopTest {
  protected:
   void SetUp() override {
-    PresentationTest::SetUp();
-    ASSERT_EQ(DInput_Init(), 1);
-    ASSERT_EQ(DI_Init_Keyboard(), 1);
-    Build_Direction_Tables();
-    Apply_Skill_Preset(0);
+    GameLoopTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(Make_Pool(bigrocks, MAX_BIG_ROCKS, ROCK_SIZE, 1, ROCK_COLOR));
   }
   void TearDown() override { settings_now.motion = SETTINGS_MOTION_AUTO; }
