@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/settings.h"
 #include "platform/files.h"
 #include "vortrel_version.h"
 
@@ -54,6 +55,12 @@ const Option kOptions[] = {
      [](COMMAND_LINE_TYP* o, const char* v) -> int { return (o->record_file = v, *v != '\0'); }},
     {"--play", "FILE", "play back a recorded game (any key ends it)",
      [](COMMAND_LINE_TYP* o, const char* v) -> int { return (o->play_file = v, *v != '\0'); }},
+    {"--motion", "smooth|original", "draw between frames at every refresh, or one picture per frame",
+     [](COMMAND_LINE_TYP* o, const char* v) -> int {
+       if (std::strcmp(v, "smooth") == 0) return (o->motion = SETTINGS_MOTION_SMOOTH, 1);
+       if (std::strcmp(v, "original") == 0) return (o->motion = SETTINGS_MOTION_ORIGINAL, 1);
+       return 0;
+     }},
 };
 
 const Option* Find_Option(const char* name) {

@@ -15,6 +15,7 @@ struct COMMAND_LINE_TYP {
   const char* scores_file;  // --scores FILE: the best scores, null = "hscores.dat"
   const char* record_file;  // --record FILE: write the first game played as seed and input
   const char* play_file;    // --play FILE: play a recorded game back
+  int motion;               // --motion smooth|original: SETTINGS_MOTION_* (0: as the settings say)
 };
 
 // The options of this run; all zero until Parse_Command_Line fills them.

@@ -181,3 +181,9 @@ void Options_Save_Now() {
 int Radar_Safe_Colors() {
   return settings_now.radar_safe;
 }
+
+int Motion_Smooth() {
+  const int motion = command_line.motion ? command_line.motion : settings_now.motion;
+  if (motion == SETTINGS_MOTION_AUTO) return Display_Reported_Refresh_Rate() >= 50;
+  return motion == SETTINGS_MOTION_SMOOTH;
+}

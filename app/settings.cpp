@@ -76,6 +76,14 @@ int Parse_Keys(const char* text, const char* end, int action, uint8_t keys[SETTI
   return 1;
 }
 
+const char* const kMotionNames[] = {"auto", "smooth", "original"};  // by SETTINGS_MOTION_*
+
+int Parse_Motion(const char* text, const char* end, int* motion) {
+  for (int m = 0; m < 3; ++m)
+    if (Equals(text, end, kMotionNames[m])) return (*motion = m, 1);
+  return 0;
+}
+
 // One "key = value" (blanks already trimmed); 0 when it is not understood.
 int Parse_Line(const char* key, const char* key_end, const char* value, const char* end, SETTINGS_TYP* s) {
   if (Equals(key, key_end, "mode")) {
@@ -100,6 +108,7 @@ int Parse_Line(const char* key, const char* key_end, const char* value, const ch
   if (Equals(key, key_end, "rumble")) return Parse_Switch(value, end, &s->rumble);
   for (int a = 0; a < SETTINGS_ACTIONS; ++a)
     if (Equals(key, key_end, settings_action_names[a])) return Parse_Keys(value, end, a, s->keys[a]);
+  if (Equals(key, key_end, "motion")) return Parse_Motion(value, end, &s->motion);
   if (Equals(key, key_end, "radar")) {
     if (Equals(value, end, "standard")) return (s->radar_safe = 0, 1);
     if (Equals(value, end, "safe")) return (s->radar_safe = 1, 1);
@@ -209,6 +218,10 @@ size_t Settings_Format(const SETTINGS_TYP* s, char* out, size_t capacity) {
     used += length;
     out[used] = 0;
   };
+  add("# Motion: smooth draws the field at every display refresh between the game's frames,\n"
+      "# original shows each frame as it comes, auto is smooth at 50 Hz or more\nmotion = ");
+  add(kMotionNames[s->motion >= 0 && s->motion < 3 ? s->motion : SETTINGS_MOTION_AUTO]);
+  add("\n");
   add("# The keys of each action, up to four, named as on a US keyboard (LeftCtrl, Z, Insert,\n"
       "# Space, Left, Enter, F1, Keypad0); P, M, - and = as printed on yours\n");
   for (int a = 0; a < SETTINGS_ACTIONS; ++a) {
@@ -277,6 +290,7 @@ void Lay_Changes(const SETTINGS_TYP& before, const SETTINGS_TYP& after, SETTINGS
   if (after.mute != before.mute) stored->mute = after.mute;
   if (after.rumble != before.rumble) stored->rumble = after.rumble;
   if (after.radar_safe != before.radar_safe) stored->radar_safe = after.radar_safe;
+  if (after.motion != before.motion) stored->motion = after.motion;
   if (std::memcmp(after.keys, before.keys, sizeof after.keys) != 0)
     std::memcpy(stored->keys, after.keys, sizeof after.keys);
 }

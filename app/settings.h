@@ -15,6 +15,11 @@ extern const char* const settings_action_names[SETTINGS_ACTIONS];
 // Insert, Space, P): the scan code the game reads for it.
 extern const uint8_t settings_action_keys[SETTINGS_ACTIONS];
 
+// motion = auto (smooth where the display refreshes at 50 Hz or more),
+// smooth (drawn at every refresh between game frames) or original (one
+// picture per game frame).
+enum { SETTINGS_MOTION_AUTO = 0, SETTINGS_MOTION_SMOOTH = 1, SETTINGS_MOTION_ORIGINAL = 2 };
+
 struct SETTINGS_TYP {
   int mode_width, mode_height;      // the display mode; 0 x 0 is the desktop's
   int full_screen;                  // 1 full screen, 0 a window
@@ -25,6 +30,7 @@ struct SETTINGS_TYP {
   int radar_safe;                   // 1: radar and energy bar colours told apart by colour-blind eyes
   // Each action's keys (scan codes, a 0 ends the list); none at all: its default key.
   uint8_t keys[SETTINGS_ACTIONS][SETTINGS_ACTION_KEYS];
+  int motion;  // SETTINGS_MOTION_*: how the game's motion is shown
 };
 
 // Desktop mode, full screen, window of the mode's size, full volume, sound

@@ -33,6 +33,11 @@ int Recording_Playing_Back();
 // Called by the heads-up display as it draws: nonzero when the settings ask
 // for the colour-blind-safe radar and energy colours (radar = safe).
 int Radar_Safe_Colors();
+// Called by the frame loop as each game starts: nonzero when the game is
+// drawn between its frames at every display refresh (--motion, else the
+// settings' motion; by default where the display reports 50 Hz or more),
+// 0 for the original motion (one picture per game frame).
+int Motion_Smooth();
 
 // ---- Keys of every screen (player_keys.cpp) -------------------------------
 // Called once per pass of the title, about, game and pause screens. On the keyboard

@@ -23,6 +23,9 @@
 # or "framebuffer" (the software renderer straight onto the X11 window's
 # framebuffer: SDL_FRAMEBUFFER_ACCELERATION=0; otherwise SDL's software
 # renderer may still hand its pixels to OpenGL). Without any, "software". Seconds per phase: CPU_BENCH_SECONDS (default 10).
+# Each renderer runs in every motion of CPU_BENCH_MOTIONS (default "original
+# smooth"; --motion): in smooth motion a game's "ms/frame" is per present, one
+# per refresh of the virtual display (60 a second: it reports no rate).
 set -euo pipefail
 exe=$(realpath "$1")
 data=$(realpath "$2")
@@ -71,7 +74,7 @@ start() {
   esac
   rm -f "$work/presents"
   (cd "$work" && exec env "${env_renderer[@]}" LD_PRELOAD="$shim" VORTREL_PRESENT_LOG="$work/presents" \
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$exe" >"$work/game.log" 2>&1) &
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$exe" --motion "$motion" >"$work/game.log" 2>&1) &
   game=$!
   wait_for_window || { echo "no window titled Vortrel"; cat "$work/game.log"; exit 1; }
   sleep 2  # start-up done, the title on screen
@@ -87,9 +90,11 @@ finish() {
 }
 
 # shot <name>: a screenshot for looking at, when CPU_BENCH_SHOTS names a folder.
-shot() { [ -z "${CPU_BENCH_SHOTS:-}" ] || import -window root "$CPU_BENCH_SHOTS/$renderer-$1.png"; }
+shot() { [ -z "${CPU_BENCH_SHOTS:-}" ] || import -window root "$CPU_BENCH_SHOTS/$renderer-$motion-$1.png"; }
 
+read -r -a motions <<<"${CPU_BENCH_MOTIONS:-original smooth}"
 for renderer in "${renderers[@]}"; do
+for motion in "${motions[@]}"; do
   : >"$work/phases"
   : >"$work/all_presents"
 
@@ -130,7 +135,7 @@ for renderer in "${renderers[@]}"; do
   measure game-over 30
   finish
 
-  echo "renderer $renderer, 1920 x 1080 desktop, $seconds s per phase, $(nproc) cores"
+  echo "renderer $renderer, motion $motion, 1920 x 1080 desktop, $seconds s per phase, $(nproc) cores"
   printf '  %-10s %8s %8s %10s %8s %9s %9s %9s\n' phase "process" "main" "ms/frame" presents "mean ms" "p99 ms" "worst ms"
   while read -r phase w0 w1 process main frame_ms; do
     awk -v w0="$w0" -v w1="$w1" -v p="$process" -v t="$main" -v hz="$hz" -v fms="$frame_ms" -v phase="$phase" '
@@ -151,4 +156,5 @@ for renderer in "${renderers[@]}"; do
         printf "  %-10s %7.1f%% %7.1f%% %10.3f %8d %s\n", phase, 100 * cpu / wall, 100 * t / hz / wall, cpu * 1000 / frames, n, pace
       }' "$work/all_presents"
   done <"$work/phases"
+done
 done

@@ -28,6 +28,7 @@
 
 #include "bench/bench_figures.h"
 #include "bench/bench_game_start.h"
+#include "engine/display/display_device.h"
 #include "engine/input/input_devices.h"
 #include "game/frame_steps.h"
 #include "game/game.h"
@@ -179,6 +180,41 @@ void BM_Whole_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Whole_Frame)->Args({1600, 1200})->Args({640, 480})->Unit(benchmark::kMillisecond);
 
+BENCH_FIGURE refresh_figures[2] = {{"1600 x 1200", 0, {}, {}}, {"640 x 480", 0, {}, {}}};
+
+// Smooth motion's work at each display refresh between two game frames: the
+// world drawn at a fraction of the way and flipped (the headless present's
+// copy included), on the same full field as BM_Whole_Frame. With the game
+// frames' own cost it gives the game's share of a core at 60 and 144 Hz.
+void BM_Refresh_Between_Frames(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  if (width != w || height != h) Change_Resolution(w, h, nullptr);
+  Apply_Skill_Preset(kHardestSkill);
+  Place_Initial_Images();
+  Start_Level(kFullLevel);
+  corvane.xv = 6;
+  corvane.yv = -3;
+  for (int i = 0; i < 10; ++i) {
+    Top_Up_Bullets_And_Bombs();
+    Start_Explode1(10 * i, 0);
+    World_Step();
+  }
+  float t = 0;
+  const long long start = Bench_Now_Ns();
+  long long refreshes = 0;
+  for (auto _ : state) {
+    Draw_World(t);
+    DD_Flip();
+    t += 0.23f;  // 144 Hz against 30 ms frames: 0.23 of a frame per refresh
+    if (t >= 1.0f) t -= 1.0f;
+    ++refreshes;
+  }
+  const double ms = refreshes ? (Bench_Now_Ns() - start) / 1e6 / refreshes : 0;
+  state.counters["ms_per_refresh"] = ms;
+  Bench_Record(&refresh_figures[w == 1600 ? 0 : 1], state.iterations(), ms);
+}
+BENCHMARK(BM_Refresh_Between_Frames)->Args({1600, 1200})->Args({640, 480})->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,5 +243,18 @@ int main(int argc, char** argv) {
     if (ms > 0) std::printf("  %-11s  %.3f ms per frame  (%.2f x the goal)\n", f.name, ms, ms / kGoalMs);
   }
   if (large > 0 && small > 0) std::printf("  1600 x 1200 / 640 x 480: %.2f\n", large / small);
+  // Smooth motion: 33.3 game frames a second plus one drawing and flip per
+  // refresh (the SDL host's conversion and copy of each picture come on top:
+  // present_bench).
+  std::printf("\nsmooth motion: drawn and flipped at every refresh between frames, full pools\n");
+  for (int i = 0; i < 2; ++i) {
+    const double frame = Bench_Median_Ms(frame_figures[i]), refresh = Bench_Median_Ms(refresh_figures[i]);
+    if (frame <= 0 || refresh <= 0) continue;
+    std::printf(
+        "  %-11s  %.3f ms per refresh; of one core at most %.1f %% at 60 Hz, %.1f %% at 144 Hz (original "
+        "%.1f %%)\n",
+        refresh_figures[i].name, refresh, (1000.0 / 30 * frame + 60 * refresh) / 10,
+        (1000.0 / 30 * frame + 144 * refresh) / 10, 1000.0 / 30 * frame / 10);
+  }
   return 0;
 }

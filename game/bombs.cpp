@@ -8,6 +8,7 @@
 #include "engine/sound/sound_effects.h"
 #include "engine/sprites/blitter_objects.h"
 #include "game/game.h"
+#include "game/motion.h"
 #include "game/rock_classes.h"
 #include "game/state.h"
 
@@ -17,6 +18,14 @@ const int kBombLifetime = 200;
 const int kScreenMargin = 3;
 const int kBombFrames = 10;
 const double kStrengthPerPixel = 15.833333333333334;  // 950 at the centre, 0 at 60 pixels
+
+// The bombs this frame shows, for drawing between frames.
+SpriteShown bomb_shown_items[MAX_BOMBS];
+ShownList bomb_shown = {bomb_shown_items, MAX_BOMBS, 0};
+
+bool On_Screen(float x, float y) {
+  return fabsf(y) < halfheight + kScreenMargin && fabsf(x) < halfwidth + kScreenMargin;
+}
 
 // Each of the two blast sounds starts at most once per call of Draw_Bombs.
 struct BlastSounds {
@@ -98,12 +107,15 @@ void Fly_Bomb(int j) {
     if (proxtime[j] > 7) proxtime[j] = 0;
   }
   // Bombs do not wrap at the edge of the field.
+  const float x0 = b.x, y0 = b.y;
   b.x = b.x - corvane.xv + b.xv;
   b.y = b.y - corvane.yv + b.yv;
-  if (fabsf(b.y) < halfheight + kScreenMargin && fabsf(b.x) < halfwidth + kScreenMargin) {
+  if (On_Screen(b.x, b.y)) {
     b.curr_frame++;
     if (b.curr_frame >= kBombFrames) b.curr_frame = 0;
-    Draw_BOBXY(&b, lpddsback, (int)(halfwidth + b.x), (int)(halfheight + b.y));
+    Shown_Add(&bomb_shown, &b, b.curr_frame, x0, y0, b.x, b.y, 1);
+  } else if (On_Screen(x0, y0)) {
+    Shown_Add(&bomb_shown, &b, b.curr_frame, x0, y0, b.x, b.y, 0);
   }
 }
 
@@ -119,7 +131,8 @@ void Blast(int j, const int at_entry[ROCK_CLASSES], BlastSounds* sounds) {
 
 }  // namespace
 
-void Draw_Bombs() {
+void Step_Bombs() {
+  Shown_Clear(&bomb_shown);
   int at_entry[ROCK_CLASSES];
   for (int rock_class = 0; rock_class < ROCK_CLASSES; rock_class++)
     at_entry[rock_class] = *rock_classes[rock_class].count;
@@ -130,4 +143,13 @@ void Draw_Bombs() {
     else if (bomb[j].state == 2)
       Blast(j, at_entry, &sounds);
   }
+}
+
+void Draw_Bombs_At(float t) {
+  Draw_Shown(&bomb_shown, t);
+}
+
+void Draw_Bombs() {
+  Step_Bombs();
+  Draw_Bombs_At(1.0f);
 }

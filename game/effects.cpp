@@ -6,6 +6,7 @@
 #include "engine/display/display_device.h"
 #include "engine/sprites/blitter_objects.h"
 #include "game/game.h"
+#include "game/motion.h"
 #include "game/state.h"
 
 namespace {
@@ -18,9 +19,19 @@ constexpr int kExplode2Frames = 44;
 constexpr int kDamageFrames = 26;
 constexpr int kWarpFrames = 16;
 
-// Entries hold offsets from the ship, which sits at the screen centre.
-inline void Draw_Effect(BOB_TYP* bob) {
-  Draw_BOBXY(bob, lpddsback, static_cast<int>(halfwidth + bob->x), static_cast<int>(halfheight + bob->y));
+// What each pool shows this frame, for drawing between frames. Entries hold
+// offsets from the ship, which sits at the screen centre.
+SpriteShown exhaust_items[MAX_EXHAUST], bulletflash_items[MAX_BULLETFLASH], explode1_items[MAX_EXPLODE1],
+    explode2_items[MAX_EXPLODE2], damage_items[MAX_DAMAGE];
+ShownList exhaust_shown = {exhaust_items, MAX_EXHAUST, 0};
+ShownList bulletflash_shown = {bulletflash_items, MAX_BULLETFLASH, 0};
+ShownList explode1_shown = {explode1_items, MAX_EXPLODE1, 0};
+ShownList explode2_shown = {explode2_items, MAX_EXPLODE2, 0};
+ShownList damage_shown = {damage_items, MAX_DAMAGE, 0};
+int warp_shown_frame = -1;  // the warp flash's frame this frame shows, -1 none
+
+inline void Show_Effect(ShownList* list, const BOB_TYP* bob, float x0, float y0) {
+  Shown_Add(list, bob, bob->curr_frame, x0, y0, bob->x, bob->y, 1);
 }
 
 // Frame + 1; after the last frame the slot is free again and starts at 0.
@@ -35,11 +46,13 @@ inline void Advance_Effect(BOB_TYP* bob, int frames) {
 // its own velocity; the first two stand still on their first frame.
 enum Motion { STILL, DRIFTING, FLYING };
 
-void Play_Effects(BOB_TYP* pool, int count, int frames, Motion motion) {
+void Play_Effects(BOB_TYP* pool, int count, int frames, Motion motion, ShownList* shown) {
   const float shipxv = corvane.xv, shipyv = corvane.yv;
+  Shown_Clear(shown);
   for (int i = 0; i < count; ++i) {
     BOB_TYP* entry = &pool[i];
     if (entry->state != 1) continue;
+    const float x0 = entry->x, y0 = entry->y;
     if (motion == FLYING || entry->curr_frame != 0) {
       entry->x -= shipxv;
       entry->y -= shipyv;
@@ -48,7 +61,7 @@ void Play_Effects(BOB_TYP* pool, int count, int frames, Motion motion) {
         entry->y += entry->yv;
       }
     }
-    Draw_Effect(entry);
+    Show_Effect(shown, entry, x0, y0);
     Advance_Effect(entry, frames);
   }
 }
@@ -92,24 +105,26 @@ void Start_Damage(float x, float y, float xv, float yv) {
   spark->yv = yv;
 }
 
-// ---- Drawers -------------------------------------------------------------------
+// ---- Steps and drawers ----------------------------------------------------------
 
 // Pairs k, k + 1 were started together; slot k alone says whether the pair
 // lives. Puffs drift against the thrust that made them.
-void Draw_Exhaust() {
+void Step_Exhaust() {
   const float shipxv = corvane.xv, shipyv = corvane.yv;
+  Shown_Clear(&exhaust_shown);
   for (int k = 0; k < MAX_EXHAUST; k += 2) {
     BOB_TYP* left = &exhaust[k];
     if (left->state != 1) continue;
     BOB_TYP* right = &exhaust[k + 1];
+    const float lx = left->x, ly = left->y, rx = right->x, ry = right->y;
     if (left->curr_frame != 0) {
       left->x = (left->x - left->xv) - shipxv;
       left->y = (left->y - left->yv) - shipyv;
       right->x = (right->x - right->xv) - shipxv;
       right->y = (right->y - right->yv) - shipyv;
     }
-    Draw_Effect(left);
-    Draw_Effect(right);
+    Show_Effect(&exhaust_shown, left, lx, ly);
+    Show_Effect(&exhaust_shown, right, rx, ry);
     ++left->curr_frame;
     ++right->curr_frame;
     if (left->curr_frame == kExhaustFrames) {
@@ -121,26 +136,75 @@ void Draw_Exhaust() {
 
 // Flashes stay where the bullet struck and small explosions where the bomb
 // went off; both start moving with the view from their second frame.
-void Draw_Bullet_Flash() {
-  Play_Effects(bulletflash, MAX_BULLETFLASH, kBulletflashFrames, STILL);
+void Step_Bullet_Flash() {
+  Play_Effects(bulletflash, MAX_BULLETFLASH, kBulletflashFrames, STILL, &bulletflash_shown);
 }
 
-void Draw_Explode1() {
-  Play_Effects(explode1, MAX_EXPLODE1, kExplode1Frames, STILL);
+void Step_Explode1() {
+  Play_Effects(explode1, MAX_EXPLODE1, kExplode1Frames, STILL, &explode1_shown);
 }
 
 // The ship's explosion drifts on with the momentum the ship had.
-void Draw_Explode2() {
-  Play_Effects(explode2, MAX_EXPLODE2, kExplode2Frames, DRIFTING);
+void Step_Explode2() {
+  Play_Effects(explode2, MAX_EXPLODE2, kExplode2Frames, DRIFTING, &explode2_shown);
 }
 
 // Sparks fly on with the destroyed rock's velocity from their first frame.
-void Draw_Damage() {
-  Play_Effects(damage, MAX_DAMAGE, kDamageFrames, FLYING);
+void Step_Damage() {
+  Play_Effects(damage, MAX_DAMAGE, kDamageFrames, FLYING, &damage_shown);
 }
 
+void Step_Warp() {
+  warp_shown_frame = warp.curr_frame;
+  Advance_Effect(&warp, kWarpFrames);
+}
+
+void No_Warp_Shown() {
+  warp_shown_frame = -1;
+}
+
+void Draw_Exhaust_At(float t) {
+  Draw_Shown(&exhaust_shown, t);
+}
+void Draw_Bullet_Flash_At(float t) {
+  Draw_Shown(&bulletflash_shown, t);
+}
+void Draw_Explode1_At(float t) {
+  Draw_Shown(&explode1_shown, t);
+}
+void Draw_Explode2_At(float t) {
+  Draw_Shown(&explode2_shown, t);
+}
+void Draw_Damage_At(float t) {
+  Draw_Shown(&damage_shown, t);
+}
+void Draw_Warp_At() {
+  if (warp_shown_frame >= 0) Draw_BOB_Frame_XY(&warp, warp_shown_frame, lpddsback, halfwidth, halfheight);
+}
+
+// A step and its drawing at the current frame: the pass as one call.
+void Draw_Exhaust() {
+  Step_Exhaust();
+  Draw_Exhaust_At(1.0f);
+}
+void Draw_Bullet_Flash() {
+  Step_Bullet_Flash();
+  Draw_Bullet_Flash_At(1.0f);
+}
+void Draw_Explode1() {
+  Step_Explode1();
+  Draw_Explode1_At(1.0f);
+}
+void Draw_Explode2() {
+  Step_Explode2();
+  Draw_Explode2_At(1.0f);
+}
+void Draw_Damage() {
+  Step_Damage();
+  Draw_Damage_At(1.0f);
+}
 // The frame loop calls this only while the warp flash runs.
 void Draw_Warp() {
-  Draw_BOBXY(&warp, lpddsback, halfwidth, halfheight);
-  Advance_Effect(&warp, kWarpFrames);
+  Step_Warp();
+  Draw_Warp_At();
 }

@@ -1,10 +1,13 @@
 // The frame loop of one game: a message, the input, the level-clear bonus,
-// the ship's controls, then the simulation and every drawer in a fixed
-// order, the flip and the wait that paces the game at 30 ms per frame. Each
+// the ship's controls, then the simulation's steps in a fixed order, every
+// drawer, the flip and the wait that paces the game at 30 ms per frame. Each
 // step is a function of its own (game/frame_steps.h), so the loop body reads
-// as the list of what a frame does.
+// as the list of what a frame does. In smooth motion the game frames keep
+// their 30 ms schedule, and every display refresh between them shows the
+// world drawn at that moment between the last two game frames.
 #include <cmath>
 
+#include "app/shell.h"
 #include "engine/display/display_device.h"
 #include "engine/display/frame_clock.h"
 #include "engine/input/input_devices.h"
@@ -12,7 +15,6 @@
 #include "engine/sprites/blitter_objects.h"
 #include "game/frame_steps.h"
 #include "game/game.h"
-#include "app/shell.h"
 #include "game/state.h"
 #include "platform/window.h"
 
@@ -210,34 +212,71 @@ void Warp_Step() {
   }
 }
 
-void Draw_Step() {
-  Draw_Stars();
-  if (lives != 0) Draw_Lives();
-  Move_Rocks();
-  Draw_Exhaust();
-  Draw_Bullets();
-  Draw_Bombs();
+uint32_t Game_Frame_Ms() {
+  return kFrameMs;
+}
+
+void World_Step() {
+  Step_Stars();
+  Step_Lives();
+  Step_Rocks();
+  Step_Exhaust();
+  Step_Bullets();
+  Step_Bombs();
+  Step_Bullet_Flash();
+  Step_Damage();
+  Step_Explode1();
+  Step_Explode2();
+  if (lives == -1) Keep_New_Best();
+  if (playerdead == 0 && warp.state == 1)
+    Step_Warp();
+  else
+    No_Warp_Shown();
+}
+
+void Draw_World(float t) {
+  DD_Fill_Surface(lpddsback, 0);
+  Draw_Stars_At(t);
+  Draw_Lives_At();
+  Draw_Rocks_At(t);
+  Draw_Exhaust_At(t);
+  Draw_Bullets_At(t);
+  Draw_Bombs_At(t);
   if (playerdead == 0) Draw_BOBXY(&corvane, lpddsback, halfwidth, halfheight);
-  Draw_Bullet_Flash();
-  Draw_Damage();
-  Draw_Explode1();
-  Draw_Explode2();
-  if (lives == -1) {
-    Keep_New_Best();
+  Draw_Bullet_Flash_At(t);
+  Draw_Damage_At(t);
+  Draw_Explode1_At(t);
+  Draw_Explode2_At(t);
+  if (lives == -1)
     Dead();
-  } else if (score != 0) {
+  else if (score != 0)
     Draw_Score();
-  }
   if (playerdead == 0) {
     Draw_Radar();
     Draw_Energy_Bar();
-    if (warp.state == 1) Draw_Warp();
+    Draw_Warp_At();
   }
 }
 
 void Show_Step() {
   DD_Flip();
-  Wait_Clock(kFrameMs);
+  Wait_Clock(Game_Frame_Ms());
+}
+
+int Show_Between_Frames(uint32_t frame_time, int last, uint32_t* refresh_time) {
+  const uint32_t period = Game_Frame_Ms();
+  for (;;) {
+    // The picture is of the moment its refresh began, whatever the frame's
+    // own work took since.
+    const uint32_t passed = *refresh_time - frame_time;
+    if (passed >= period && !last) return 1;
+    Draw_World(passed >= period ? 1.0f : static_cast<float>(passed) / static_cast<float>(period));
+    DD_Flip();
+    if (last) return 0;
+    DD_Wait_For_Vsync();
+    *refresh_time = Get_Clock();
+    if (!Pump_Message_Step()) return 0;
+  }
 }
 
 int Game_Main() {
@@ -250,14 +289,30 @@ int Game_Main() {
     return 1;
   }
 
+  const int smooth = Motion_Smooth();
+  // Smooth motion: when the refresh being drawn for began, and when the next
+  // game frame is due.
+  uint32_t refresh_time = smooth ? Get_Clock() : 0;
+  uint32_t due = refresh_time;
   for (;;) {
     if (Pause_Frame_Step()) break;
-    Start_Clock();
+    const uint32_t start = Start_Clock();
+    uint32_t frame_time = start;
+    if (smooth) {
+      // Back from a pause (or any stall): the refresh is now.
+      if (start - refresh_time >= Game_Frame_Ms()) refresh_time = start;
+      // A frame late by a whole period or more (after a pause, on a slow
+      // machine) starts the schedule afresh rather than running the missed
+      // frames back to back; a smaller delay is made up by the next frames.
+      const int32_t late = static_cast<int32_t>(refresh_time - due);
+      if (late < 0 || late >= static_cast<int32_t>(Game_Frame_Ms())) due = refresh_time;
+      frame_time = due;
+      due += Game_Frame_Ms();
+    }
     if (!Pump_Message_Step()) break;
     if (!Read_Input_Step()) break;
     const bool escape = Down(DIK_ESCAPE);  // ends the game after this frame is shown
     Level_Clear_Step();
-    DD_Fill_Surface(lpddsback, 0);
     const int ship_lost = playerdead;
     if (ship_lost && Lost_Ship_Step()) return 1;
     if (!ship_lost) {
@@ -268,7 +323,15 @@ int Game_Main() {
       Bomb_Step();
       Warp_Step();
     }
-    Draw_Step();
+    World_Step();
+    if (smooth) {
+      // The host gets a moment at every game frame, as the frame clock's wait
+      // gives it in original motion (the browser's tells a game by it).
+      Win_Sleep_Until_Tick(start);
+      if (!Show_Between_Frames(frame_time, escape, &refresh_time)) break;
+      continue;
+    }
+    Draw_World(1.0f);
     Show_Step();
     if (escape) break;
   }

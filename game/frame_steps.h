@@ -4,6 +4,8 @@
 // firing does.
 #pragma once
 
+#include <cstdint>
+
 #include "game/state.h"
 
 // Back to the first slot of the bullet, bomb and exhaust rings; Game_Main
@@ -51,11 +53,30 @@ void Bomb_Step();
 // Warp held with full energy: the next level at once, energy 1, the warp
 // flash; no spare ship.
 void Warp_Step();
-// Every drawer of the frame in its fixed order, moving the field, the shots,
-// the bombs and the effects as they draw.
-void Draw_Step();
-// The flip, then the wait that paces the game at 30 ms per frame.
+// The period of a game frame in milliseconds (30): the game advances one
+// frame per period whatever the display shows.
+uint32_t Game_Frame_Ms();
+// Every step of the simulation after the controls, in its fixed order: the
+// field, the shots, the bombs and the effects move, collide and animate, a
+// new best is kept; nothing is drawn.
+void World_Step();
+// The whole picture of the game into the back buffer, t (0..1) of the way
+// from the previous game frame to the current one: the field, the ship, the
+// effects, then the heads-up display as the current frame left it. At t = 1
+// the picture of the frame itself. Changes nothing of the game.
+void Draw_World(float t);
+// Motion = original: the flip, then the wait that paces the game at one
+// frame per Game_Frame_Ms().
 void Show_Step();
+// Motion = smooth: until the next game frame is due (Game_Frame_Ms() after
+// `frame_time`, the time this frame was due), every display refresh gets the
+// world drawn at the moment the refresh began (*refresh_time, read after each
+// wait for the next refresh), a flip and that wait, and the window's messages
+// are handled. With `last`, one picture and no wait (the frame after Esc).
+// Returns 1 when the next game frame is due (*refresh_time is then the
+// refresh it is due in), 0 when the game is to end (last, or the window's
+// quit message).
+int Show_Between_Frames(uint32_t frame_time, int last, uint32_t* refresh_time);
 
 // A bullet in *shot leaving the ship's nose in facing f (0..NUM_FACINGS-1)
 // with the ship's velocity added; flying, lifetime 0, first colour.

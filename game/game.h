@@ -133,6 +133,38 @@ void Remove_Big_Rock(int i);
 void Remove_Medium_Rock(int i);  // as Remove_Big_Rock, for medium rocks
 void Remove_Small_Rock(int i);   // as Remove_Big_Rock, for small rocks
 
+// ---- Steps and drawing between frames ------------------------------------------------
+// Each pass that moves and draws is a step, run once per game frame (all of
+// the pass's effect on the game), and a drawer, which reads what the step
+// left and shows it t of the way from the previous game frame (0) to this
+// one (1); at t = 1 the picture the whole pass drew. Drawers never change
+// the game's state or call rand(); the Draw_* pass below is the step and its
+// drawing at 1. The steps keep the previous offsets they need in fixed
+// arrays of their own (game/motion.h).
+void Step_Stars();
+void Draw_Stars_At(float t);
+void Step_Lives();     // the spare ships' icons animate (while lives is not 0)
+void Draw_Lives_At();  // the icons as Step_Lives found them
+void Step_Rocks();     // Move_Rocks without its drawing
+void Draw_Rocks_At(float t);
+void Step_Exhaust();
+void Draw_Exhaust_At(float t);
+void Step_Bullets();
+void Draw_Bullets_At(float t);
+void Step_Bombs();  // Draw_Bombs without its drawing
+void Draw_Bombs_At(float t);
+void Step_Bullet_Flash();
+void Draw_Bullet_Flash_At(float t);
+void Step_Damage();
+void Draw_Damage_At(float t);
+void Step_Explode1();
+void Draw_Explode1_At(float t);
+void Step_Explode2();
+void Draw_Explode2_At(float t);
+void Step_Warp();      // one frame of the warp flash; the frame loop calls it while warp.state is 1
+void No_Warp_Shown();  // this frame shows no warp flash
+void Draw_Warp_At();   // the warp flash's frame as Step_Warp found it, if it ran this frame
+
 // ---- Presentation ----------------------------------------------------------------------
 // Moves every star against the ship, wraps it at the field edge and plots the
 // stars on screen (outside the radar) in white; locks the back buffer itself.

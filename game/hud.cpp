@@ -97,15 +97,32 @@ void Draw_Score() {
   DD_Unlock_Back_Surface();
 }
 
-// shield1 stands for five spare ships, shield2 for one, in a row leftwards
-// from the right edge.
-void Draw_Lives() {
-  const int full = lives / 5, rest = lives % 5;
-  int x = width - 16;
-  for (int i = 0; i < full; ++i, x -= 16) Draw_BOBXY(&shield1, lpddsback, x, 56);
-  for (int i = 0; i < rest; ++i, x -= 16) Draw_BOBXY(&shield2, lpddsback, x, 56);
+// The spare ships this frame shows, and the icons' frames then.
+namespace {
+int lives_shown;
+int shield1_frame_shown, shield2_frame_shown;
+}  // namespace
+
+void Step_Lives() {
+  lives_shown = lives;
+  shield1_frame_shown = shield1.curr_frame;
+  shield2_frame_shown = shield2.curr_frame;
   if (lives != 0) {
     Animate_BOB(&shield1);
     Animate_BOB(&shield2);
   }
+}
+
+// shield1 stands for five spare ships, shield2 for one, in a row leftwards
+// from the right edge.
+void Draw_Lives_At() {
+  const int full = lives_shown / 5, rest = lives_shown % 5;
+  int x = width - 16;
+  for (int i = 0; i < full; ++i, x -= 16) Draw_BOB_Frame_XY(&shield1, shield1_frame_shown, lpddsback, x, 56);
+  for (int i = 0; i < rest; ++i, x -= 16) Draw_BOB_Frame_XY(&shield2, shield2_frame_shown, lpddsback, x, 56);
+}
+
+void Draw_Lives() {
+  Step_Lives();
+  Draw_Lives_At();
 }

@@ -8,10 +8,21 @@
 #include "engine/sound/sound_effects.h"
 #include "engine/sprites/blitter_objects.h"
 #include "game/game.h"
+#include "game/motion.h"
 #include "game/rock_classes.h"
 #include "game/state.h"
 
 namespace {
+
+// The rocks this frame's passes showed, in the order they were met: a rock
+// destroyed later in the frame is still shown in it, fragments of this
+// frame's blasts are not yet.
+SpriteShown rock_shown_items[MAX_BIG_ROCKS + MAX_MEDIUM_ROCKS + MAX_SMALL_ROCKS];
+ShownList rock_shown = {rock_shown_items, MAX_BIG_ROCKS + MAX_MEDIUM_ROCKS + MAX_SMALL_ROCKS, 0};
+
+bool On_Screen(float x, float y, int margin) {
+  return fabsf(y) < halfheight + margin && fabsf(x) < halfwidth + margin;
+}
 
 // The last live rock fills the hole, so the live rocks stay in 0 .. n - 1.
 void Remove_Rock(BOB_TYP* rocks, int* hp, int* count, int i) {
@@ -87,19 +98,29 @@ void Rock_Pass(int rock_class) {
   const RockClassInfo& c = rock_classes[rock_class];
   for (int i = 0; i < *c.count;) {
     BOB_TYP& rock = c.rocks[i];
+    float x0 = rock.x, y0 = rock.y;
     // The ship's velocity is read per rock: a collision changes it at once.
     rock.x = rock.x - corvane.xv + rock.xv;
     rock.y = rock.y - corvane.yv + rock.yv;
     // The field is 2000 x 2000 and wraps: leaving one edge enters the other.
-    if (fabsf(rock.x) >= 1000) rock.x = -rock.x;
-    if (fabsf(rock.y) >= 1000) rock.y = -rock.y;
+    if (fabsf(rock.x) >= 1000) {
+      rock.x = -rock.x;
+      x0 = Previous_After_Wrap(x0, -rock.x, rock.x);
+    }
+    if (fabsf(rock.y) >= 1000) {
+      rock.y = -rock.y;
+      y0 = Previous_After_Wrap(y0, -rock.y, rock.y);
+    }
 
-    if (!(fabsf(rock.y) < halfheight + c.margin && fabsf(rock.x) < halfwidth + c.margin)) {
+    if (!On_Screen(rock.x, rock.y, c.margin)) {
+      // Leaving the screen: shown on its way out between the frames.
+      if (On_Screen(x0, y0, c.margin))
+        Shown_Add(&rock_shown, &rock, rock.curr_frame, x0, y0, rock.x, rock.y, 0);
       i++;
       continue;
     }
     Animate_BOB(&rock);
-    Draw_BOBXY(&rock, lpddsback, (int)(halfwidth + rock.x), (int)(halfheight + rock.y));
+    Shown_Add(&rock_shown, &rock, rock.curr_frame, x0, y0, rock.x, rock.y, 1);
 
     if (Ship_Collision_Step(rock_class, i)) continue;
     if (Bullet_Hits(rock_class, i)) continue;
@@ -126,9 +147,19 @@ void Remove_Small_Rock(int i) {
   Remove_Rock(smallrocks, rockhp.small, &numberofsmallrocks, i);
 }
 
-void Move_Rocks() {
+void Step_Rocks() {
   // In the order of the rows: the fragments of the big pass are moved and
-  // drawn in the medium pass of the same frame, and those of the medium pass
+  // shown in the medium pass of the same frame, and those of the medium pass
   // in the small pass.
+  Shown_Clear(&rock_shown);
   for (int rock_class = 0; rock_class < ROCK_CLASSES; rock_class++) Rock_Pass(rock_class);
+}
+
+void Draw_Rocks_At(float t) {
+  Draw_Shown(&rock_shown, t);
+}
+
+void Move_Rocks() {
+  Step_Rocks();
+  Draw_Rocks_At(1.0f);
 }

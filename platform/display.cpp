@@ -89,6 +89,16 @@ int Display_Desktop_Mode(int* width, int* height) {
   return Host_Desktop_Size(width, height);
 }
 
+int Display_Reported_Refresh_Rate() {
+  const int rate = Host_Refresh_Rate();
+  return rate > 0 ? rate : 0;
+}
+
+int Display_Refresh_Rate() {
+  const int rate = Display_Reported_Refresh_Rate();
+  return rate > 0 ? rate : 60;
+}
+
 void Display_Desktop_Mode_For_Screen(int screen_width, int screen_height, int* width, int* height) {
   const int most =
       std::min(screen_width / 640, screen_height / 480);  // the largest factor that holds 640 x 480

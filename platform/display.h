@@ -112,6 +112,11 @@ int Display_Desktop_Mode(int* width, int* height);
 // 640 x 480 pictures no longer fit whole in it; a screen narrower than 640 or
 // shorter than 480 gets 640 x 480 (shown shrunk to fit).
 void Display_Desktop_Mode_For_Screen(int screen_width, int screen_height, int* width, int* height);
+// The refresh rate in Hz of the display the window is on, as the host
+// reports it now; 0 when it reports none.
+int Display_Reported_Refresh_Rate();
+// The same with 60 in place of none: the rate the refreshes are paced at.
+int Display_Refresh_Rate();
 // Primary (DDSCAPS_PRIMARYSURFACE, with DDSCAPS_FLIP | DDSCAPS_COMPLEX and
 // back_buffer_count 1: a flip chain of the mode's size) or off-screen
 // (width, height, DDSCAPS_OFFSCREENPLAIN and memory flags).

@@ -96,6 +96,9 @@ void Host_Sleep_Ms(uint32_t ms);
 // tick for the rest.
 void Host_Sleep_Until_Tick(uint32_t tick);
 void Host_Wait_Vertical_Blank();  // until the next display refresh
+// The refresh rate in Hz of the display the window is on (the desktop's
+// before the window opens); 0 when the display reports none.
+int Host_Refresh_Rate();
 
 // ---- Joystick -------------------------------------------------------------
 // How a pad's face buttons are labelled, so prompts can name them.

@@ -29,14 +29,17 @@ SURFACE* Current_Frame(const BOB_TYP* bob) {
   return bob->images[bob->curr_frame];
 }
 
-int Blit_Frame(BOB_TYP* bob, SURFACE* dest, const RECT& dest_rect) {
+int Blit_Image(const BOB_TYP* bob, SURFACE* frame, SURFACE* dest, const RECT& dest_rect) {
   // Right and bottom are exclusive: the last column and row are never shown.
   RECT source_rect{0, 0, bob->width - 1, bob->height - 1};
-  SURFACE* frame = Current_Frame(bob);
   if (frame == nullptr || dest == nullptr) return 0;
   return Surface_Blt(dest, &dest_rect, frame, &source_rect, DDBLT_KEYSRC | DDBLT_WAIT, nullptr) == DISPLAY_OK
              ? 1
              : 0;
+}
+
+int Blit_Frame(BOB_TYP* bob, SURFACE* dest, const RECT& dest_rect) {
+  return Blit_Image(bob, Current_Frame(bob), dest, dest_rect);
 }
 
 }  // namespace
@@ -261,6 +264,15 @@ int Draw_BOBXY(BOB_TYP* bob, SURFACE* dest, int x, int y) {
   const int half_width = bob->width >> 1, half_height = bob->height >> 1;
   RECT dest_rect{x - half_width, y - half_height, x + half_width - 1, y + half_height - 1};
   return Blit_Frame(bob, dest, dest_rect);
+}
+
+int Draw_BOB_Frame_XY(const BOB_TYP* bob, int frame, SURFACE* dest, int x, int y) {
+  if (bob == nullptr) return 0;
+  if (!(bob->attr & BOB_ATTR_VISIBLE)) return 1;
+  if (frame < 0 || frame >= MAX_BOB_FRAMES) return 0;
+  const int half_width = bob->width >> 1, half_height = bob->height >> 1;
+  RECT dest_rect{x - half_width, y - half_height, x + half_width - 1, y + half_height - 1};
+  return Blit_Image(bob, bob->images[frame], dest, dest_rect);
 }
 
 int Draw_Scaled_BOB(BOB_TYP* bob, int swidth, int sheight, SURFACE* dest) {

@@ -95,6 +95,10 @@ int Draw_BOB(BOB_TYP* bob, SURFACE* dest);
 // As Draw_BOB, centred on (x, y); the record's position is ignored. The game
 // draws every sprite this way, at (halfwidth + x, halfheight + y).
 int Draw_BOBXY(BOB_TYP* bob, SURFACE* dest, int x, int y);
+// As Draw_BOBXY, showing `frame` in place of the record's own (which stays as
+// it is): drawing that reads the record leaves it alone. 0 for a frame
+// outside 0 .. MAX_BOB_FRAMES - 1.
+int Draw_BOB_Frame_XY(const BOB_TYP* bob, int frame, SURFACE* dest, int x, int y);
 // As Draw_BOB, top-left at the record's position, stretched to swidth x sheight.
 int Draw_Scaled_BOB(BOB_TYP* bob, int swidth, int sheight, SURFACE* dest);
 // Collision_Test of the two records, their positions taken as top-left

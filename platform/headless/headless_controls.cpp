@@ -29,6 +29,7 @@ void Headless_Reset() {
   h.desktop_mode_width = h.desktop_mode_height = 0;
   h.ticks = 0;
   h.slept_ms = 0;
+  h.refresh_rate = 0;
   h.joystick_present = 0;
   h.joystick = HOST_JOYSTICK_STATE{};
   h.rumble_count = 0;
@@ -45,6 +46,10 @@ void Headless_Reset() {
   h.window_open = 0;
   h.title[0] = 0;
   Headless_Audio_Reset();
+}
+
+void Headless_Set_Refresh_Rate(int hz) {
+  h.refresh_rate = hz > 0 ? hz : 0;
 }
 
 void Headless_Audio_Reset() {

@@ -109,8 +109,21 @@ void Host_Sleep_Until_Tick(uint32_t tick) {
   if (ahead > 0) Host_Sleep_Ms(static_cast<uint32_t>(ahead));
 }
 
+// With a refresh rate set: on to the next refresh boundary of that rate
+// (boundary k at k * 1000 / rate ms, rounded up to the tick); without one,
+// 16 ms.
 void Host_Wait_Vertical_Blank() {
-  h.ticks += 16;
+  if (h.refresh_rate <= 0) {
+    h.ticks += 16;
+    return;
+  }
+  const uint64_t rate = static_cast<uint64_t>(h.refresh_rate);
+  const uint64_t next = static_cast<uint64_t>(h.ticks) * rate / 1000 + 1;
+  h.ticks = static_cast<uint32_t>((next * 1000 + rate - 1) / rate);
+}
+
+int Host_Refresh_Rate() {
+  return h.refresh_rate;
 }
 
 int Host_Joystick_Read(int index, HOST_JOYSTICK_STATE* state) {

@@ -268,3 +268,12 @@ void Host_Get_Window_State(int* full_screen, int* window_width, int* window_heig
   *window_width = w.own_width;
   *window_height = w.own_height;
 }
+
+// The display the window is on; before the window opens, the first one.
+int Host_Refresh_Rate() {
+  if (!Sdl_Start_Video()) return 0;
+  const int index = w.window ? SDL_GetWindowDisplayIndex(w.window) : 0;
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}

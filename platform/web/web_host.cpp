@@ -41,12 +41,17 @@ EM_JS(void, Web_Hide_Cursor, (), { VortrelHost.hideCursor(); });
 EM_JS(void, Web_Set_Full_Screen, (int on), { VortrelHost.setFullScreen(on); });
 EM_JS(int, Web_Is_Full_Screen, (), { return VortrelHost.isFullScreen(); });
 EM_JS(void, Web_Set_Phase, (int playing), { VortrelHost.setPhase(playing); });
+EM_JS(void, Web_Clock_Waited, (), { VortrelHost.clockWaited(); });
 EM_ASYNC_JS(void, Web_Yield, (), { await VortrelHost.yieldOnce(); });
 EM_ASYNC_JS(void, Web_Sleep, (double ms), { await VortrelHost.sleep(ms); });
 EM_ASYNC_JS(void, Web_Next_Frame, (), { await VortrelHost.nextFrame(); });
 // clang-format on
 
 namespace {
+
+// When the frame clock last waited, and the longest a game goes without it.
+uint32_t last_clock_wait;
+constexpr uint32_t kGameClockGapMs = 250;
 
 // The title's loop waits on the display's refresh, a game's frames on the
 // clock: the page shows the controls of the screen the game is on.
@@ -130,6 +135,8 @@ void Host_Sleep_Ms(uint32_t ms) {
 // A browser's timers fire late by a millisecond or more, so the sleep ends
 // one short and the caller watches the tick (yielding) for the rest.
 void Host_Sleep_Until_Tick(uint32_t tick) {
+  last_clock_wait = static_cast<uint32_t>(emscripten_get_now());
+  Web_Clock_Waited();
   Report_Phase(1);
   const int32_t ahead = static_cast<int32_t>(tick - Host_Ticks());
   Host_Sleep_Ms(ahead > 1 ? static_cast<uint32_t>(ahead - 1) : 0);
@@ -137,7 +144,16 @@ void Host_Sleep_Until_Tick(uint32_t tick) {
 
 // The browser's next animation frame: the display's refresh.
 void Host_Wait_Vertical_Blank() {
-  Report_Phase(0);
+  // A game in smooth motion waits on the refresh too, and on the frame clock
+  // once per game frame: only refreshes without a clock wait for a while are
+  // the title's.
+  if (static_cast<uint32_t>(emscripten_get_now()) - last_clock_wait > kGameClockGapMs) Report_Phase(0);
   reads_since_yield = 0;
   Web_Next_Frame();
+}
+
+// The page's animation frames come at the display's rate, which it does not
+// report; 60 stands for it.
+int Host_Refresh_Rate() {
+  return 60;
 }

@@ -54,6 +54,7 @@ var VortrelHost = {
   // Times of the last presents, changed or not (ms, performance.now()), for
   // the pace figures.
   presentTimes: [],
+  clockWaitTimes: [],  // when the game's frame clock waited: once per game frame (and pause pass)
   canvasElement: function () {
     if (!VortrelHost.canvas) {
       VortrelHost.canvas = Module.canvas || document.getElementById('canvas');
@@ -117,6 +118,11 @@ var VortrelHost = {
   // The picture shown again as it was: nothing to draw, but a frame all the same.
   presentedAgain: function () {
     var times = VortrelHost.presentTimes;
+    times.push(performance.now());
+    if (times.length > 4096) times.splice(0, 2048);
+  },
+  clockWaited: function () {
+    var times = VortrelHost.clockWaitTimes;
     times.push(performance.now());
     if (times.length > 4096) times.splice(0, 2048);
   },

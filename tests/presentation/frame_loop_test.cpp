@@ -57,14 +57,10 @@ void Hold(const std::vector<int>& keys) {
   for (int key : keys) Headless_Key(key, 1);
 }
 
-class FrameLoopTest : public PresentationTest {
+class FrameLoopTest : public GameLoopTest {
  protected:
   void SetUp() override {
-    PresentationTest::SetUp();
-    ASSERT_EQ(DInput_Init(), 1);
-    ASSERT_EQ(DI_Init_Keyboard(), 1);
-    Build_Direction_Tables();
-    Apply_Skill_Preset(0);
+    GameLoopTest::SetUp();
     numberofstars = 0;
     Reset_Game();
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/display/display_device.h"
+#include "engine/input/input_devices.h"
 #include "engine/sprites/bitmap_images.h"
 #include "engine/sprites/blitter_objects.h"
 #include "game/game.h"
@@ -95,6 +96,19 @@ inline std::vector<std::pair<int, int>> Changed(const Snapshot& before, const Sn
 class PresentationTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(Open_Display()); }
+};
+
+// For the suites that run Game_Main: the keyboard and the direction tables as
+// start-up makes them, and the first skill's tuning.
+class GameLoopTest : public PresentationTest {
+ protected:
+  void SetUp() override {
+    PresentationTest::SetUp();
+    ASSERT_EQ(DInput_Init(), 1);
+    ASSERT_EQ(DI_Init_Keyboard(), 1);
+    Build_Direction_Tables();
+    Apply_Skill_Preset(0);
+  }
 };
 
 }  // namespace presentation

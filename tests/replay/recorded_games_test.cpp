@@ -16,9 +16,11 @@
 #include <random>
 #include <string>
 
+#include "app/command_line.h"
+#include "app/recording.h"
+#include "app/settings.h"
 #include "engine/input/input_devices.h"
 #include "game/game.h"
-#include "app/recording.h"
 #include "game/state.h"
 #include "platform/headless/headless.h"
 #include "tests/replay/replay_support.h"
@@ -218,9 +220,9 @@ void PrintTo(const GameSpec& g, std::ostream* os) {
 
 class RecordedGame : public testing::TestWithParam<GameSpec> {};
 
-// The replay: the whole program plays the file back, digests compared.
-TEST_P(RecordedGame, PlaysBackToItsDigests) {
-  const GameSpec& g = GetParam();
+// The replay: the whole program plays the file back, digests compared
+// (written instead with VORTREL_UPDATE_DIGESTS and `update`).
+void Play_Back_To_Digests(const GameSpec& g, bool update) {
   replay::DataFolder data;
   ASSERT_TRUE(data.ok) << "cannot make a working folder with the data of " VORTREL_DATA_DIR;
   const std::string recording_file = Game_Path(g, ".vrec"), digest_file = Game_Path(g, ".digests");
@@ -235,7 +237,7 @@ TEST_P(RecordedGame, PlaysBackToItsDigests) {
   EXPECT_EQ(quit, 1);
   EXPECT_EQ(recording_position, recording.inputs) << "the playback ended before its recording did";
 
-  if (std::getenv("VORTREL_UPDATE_DIGESTS")) {
+  if (update && std::getenv("VORTREL_UPDATE_DIGESTS")) {
     ASSERT_TRUE(replay::Write_File(digest_file, replay::Format(digests.checkpoints)));
     std::printf("wrote %s\n", digest_file.c_str());
     return;
@@ -243,6 +245,22 @@ TEST_P(RecordedGame, PlaysBackToItsDigests) {
   std::vector<replay::Checkpoint> expected;
   ASSERT_TRUE(replay::Parse(replay::Read_File(digest_file), &expected)) << "cannot read " << digest_file;
   EXPECT_EQ(replay::First_Difference(expected, digests.checkpoints), "") << g.name;
+}
+
+TEST_P(RecordedGame, PlaysBackToItsDigests) {
+  Play_Back_To_Digests(GetParam(), true);
+}
+
+// Drawn at every refresh of a 144 Hz display between the game frames: the
+// frames themselves, and so the digests, are the same.
+TEST_P(RecordedGame, PlaysBackToItsDigestsInSmoothMotion) {
+  Headless_Set_Refresh_Rate(144);
+  command_line.motion = SETTINGS_MOTION_SMOOTH;
+  Play_Back_To_Digests(GetParam(), false);
+  command_line.motion = 0;
+  // 30 ms at 144 Hz: 4.32 refreshes a game frame, each one presented.
+  EXPECT_GT(Headless_Present_Count(), 4 * recording.inputs);
+  EXPECT_LT(Headless_Present_Count(), 5 * recording.inputs);
 }
 
 // The tool: plays the game with the scripted player and --record, and keeps

@@ -1,7 +1,8 @@
 // The web build played in a real headless Chromium: the page loads, the title
 // is shown whole and sharp, F2 starts a game with the ship centred and the
 // HUD drawn, held keys turn, thrust and fire, a shot is heard, a rock is shot
-// apart, the best score survives a reload, and the frames keep their pace;
+// apart, the best score survives a reload, and the game frames keep their 30 ms pace
+// with a picture at every animation frame (smooth motion);
 // then a gamepad plays, focus and visibility reach the game.
 // Pictures are read back from the canvas and compared with the generated
 // artwork; screenshots go to the output folder for a person to look at.
@@ -113,19 +114,41 @@ try {
   check('the shot is heard', quiet < 0.01 && loud > 0.05, `peak ${quiet.toFixed(3)} before, ${loud.toFixed(3)} after`);
 
   // ---- Pace: three seconds of play without reading the canvas --------------
-  const paceStart = await page.evaluate(() => performance.now());
+  // The game frames keep their 30 ms (the frame clock waits once a frame);
+  // in smooth motion, the page's default, a picture comes at every animation
+  // frame of the page.
+  const paceStart = await page.evaluate(() => {
+    window.__animationFrames = [];
+    const note = (t) => { window.__animationFrames.push(t); window.__animationLoop = requestAnimationFrame(note); };
+    window.__animationLoop = requestAnimationFrame(note);
+    return performance.now();
+  });
   await page.keyboard.down('ControlLeft');
   await sleep(3000);
   await page.keyboard.up('ControlLeft');
-  const intervals = await page.evaluate((t0) => {
-    const t = Module.VortrelHost.presentTimes.filter((x) => x >= t0);
-    return t.slice(1).map((x, i) => x - t[i]);
+  const paced = await page.evaluate((t0) => {
+    cancelAnimationFrame(window.__animationLoop);
+    const gaps = (list) => {
+      const t = list.filter((x) => x >= t0);
+      return t.slice(1).map((x, i) => x - t[i]);
+    };
+    return {
+      frames: gaps(Module.VortrelHost.clockWaitTimes), presents: gaps(Module.VortrelHost.presentTimes),
+      animationFrames: window.__animationFrames.length - 1,
+    };
   }, paceStart);
-  intervals.sort((a, b) => a - b);
+  const intervals = paced.frames.sort((a, b) => a - b);
   const mean = intervals.reduce((a, b) => a + b, 0) / intervals.length;
   const p99 = intervals[Math.min(intervals.length - 1, Math.floor(intervals.length * 0.99))];
   check('the frames keep the 30 ms pace', intervals.length > 80 && mean > 29 && mean < 32 && p99 < 60,
         `${intervals.length} frames, mean ${mean.toFixed(2)} ms, 99th percentile ${p99.toFixed(2)} ms`);
+  const pictures = paced.presents.sort((a, b) => a - b);
+  const pictureMean = pictures.reduce((a, b) => a + b, 0) / pictures.length;
+  const pictureP99 = pictures[Math.min(pictures.length - 1, Math.floor(pictures.length * 0.99))];
+  check('a picture at every animation frame (smooth motion)',
+        Math.abs(pictures.length - paced.animationFrames) <= Math.max(3, 0.05 * paced.animationFrames),
+        `${pictures.length} pictures, ${paced.animationFrames} animation frames, mean ${pictureMean.toFixed(2)} ms, ` +
+        `99th percentile ${pictureP99.toFixed(2)} ms`);
 
   // ---- Shoot a rock apart: steer at the nearest in sight, else by the radar ---
   // Fire all along (the energy sets the rate), turn towards the target,
@@ -330,7 +353,8 @@ try {
 
   check('the page reports no errors', errors.length === 0, errors.join(' | '));
   console.log(`web: load ${loadMs.toFixed(0)} ms to the start prompt; frames: mean ${mean.toFixed(2)} ms, ` +
-              `99th percentile ${p99.toFixed(2)} ms over ${intervals.length}`);
+              `99th percentile ${p99.toFixed(2)} ms over ${intervals.length}; pictures: mean ` +
+              `${pictureMean.toFixed(2)} ms, 99th percentile ${pictureP99.toFixed(2)} ms over ${pictures.length}`);
 } catch (e) {
   check('the web test ran to its end', false, e.stack || String(e));
 } finally {
