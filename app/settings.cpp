@@ -13,9 +13,19 @@ const char* const settings_action_names[SETTINGS_ACTIONS] = {
 const uint8_t settings_action_keys[SETTINGS_ACTIONS] = {
     DIK_LEFT, DIK_RIGHT, DIK_UP, DIK_DOWN, DIK_LCONTROL, DIK_TAB, DIK_INSERT, DIK_SPACE, DIK_P};
 
+const int settings_pace_percent[SETTINGS_PACES] = {100, 75, 50};
+const int settings_pace_frame_ms[SETTINGS_PACES] = {30, 40, 60};
+const char* const settings_pad_action_names[SETTINGS_PAD_ACTIONS] = {"pad_fire", "pad_bomb", "pad_warp",
+                                                                     "pad_next_ship"};
+const uint8_t settings_pad_defaults[SETTINGS_PAD_ACTIONS] = {SETTINGS_PAD_A, SETTINGS_PAD_B, SETTINGS_PAD_X,
+                                                             SETTINGS_PAD_Y};
+const int settings_pad_action_of[SETTINGS_PAD_ACTIONS] = {4, 5, 6, 7};
+
 namespace {
 
 enum { MAX_FILE_BYTES = 8192, MAX_SIZE = 16384 };
+
+const char* const kPadButtonNames[] = {"A", "B", "X", "Y", "Start", "Back", "LB", "RB"};
 
 // A whole number of 1 to 5 digits from `text` to `end`.
 int Parse_Number(const char* text, const char* end, int* value) {
@@ -76,6 +86,61 @@ int Parse_Keys(const char* text, const char* end, int action, uint8_t keys[SETTI
   return 1;
 }
 
+// "A, RB": one to SETTINGS_PAD_BUTTONS button names (either case); the
+// action's default alone is kept as no list.
+int Parse_Pad_Buttons(const char* text, const char* end, int action, uint8_t buttons[SETTINGS_PAD_BUTTONS]) {
+  uint8_t list[SETTINGS_PAD_BUTTONS] = {};
+  int count = 0;
+  while (text < end) {
+    const char* comma = text;
+    while (comma < end && *comma != ',') ++comma;
+    const char* name = text;
+    const char* name_end = comma;
+    while (name < name_end && (*name == ' ' || *name == '\t')) ++name;
+    while (name_end > name && (name_end[-1] == ' ' || name_end[-1] == '\t')) --name_end;
+    int button = 0;
+    for (int b = 0; b < 8 && !button; ++b) {
+      const size_t n = std::strlen(kPadButtonNames[b]);
+      if (static_cast<size_t>(name_end - name) != n) continue;
+      int same = 1;
+      for (size_t i = 0; i < n; ++i) {
+        char c = name[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        char k = kPadButtonNames[b][i];
+        if (k >= 'a' && k <= 'z') k = static_cast<char>(k - 'a' + 'A');
+        if (c != k) same = 0;
+      }
+      if (same) button = b + 1;
+    }
+    if (!button || count == SETTINGS_PAD_BUTTONS) return 0;
+    list[count++] = static_cast<uint8_t>(button);
+    text = comma < end ? comma + 1 : end;
+    if (comma < end && text == end) return 0;
+  }
+  if (count == 0) return 0;
+  if (count == 1 && list[0] == settings_pad_defaults[action]) list[0] = 0;
+  std::memcpy(buttons, list, sizeof list);
+  return 1;
+}
+
+// The assists and the gamepad's buttons: fire_toggle, pace, pad_*.
+int Parse_Assist_Line(const char* key, const char* key_end, const char* value, const char* end,
+                      SETTINGS_TYP* s) {
+  if (Equals(key, key_end, "fire_toggle")) return Parse_Switch(value, end, &s->fire_toggle);
+  if (Equals(key, key_end, "pace")) {
+    for (int p = 0; p < SETTINGS_PACES; ++p) {
+      char percent[8];
+      std::snprintf(percent, sizeof percent, "%d", settings_pace_percent[p]);
+      if (Equals(value, end, percent)) return (s->pace = p, 1);
+    }
+    return 0;
+  }
+  for (int a = 0; a < SETTINGS_PAD_ACTIONS; ++a)
+    if (Equals(key, key_end, settings_pad_action_names[a]))
+      return Parse_Pad_Buttons(value, end, a, s->pad[a]);
+  return 0;
+}
+
 // One "key = value" (blanks already trimmed); 0 when it is not understood.
 int Parse_Line(const char* key, const char* key_end, const char* value, const char* end, SETTINGS_TYP* s) {
   if (Equals(key, key_end, "mode")) {
@@ -105,7 +170,7 @@ int Parse_Line(const char* key, const char* key_end, const char* value, const ch
     if (Equals(value, end, "safe")) return (s->radar_safe = 1, 1);
     return 0;
   }
-  return 0;
+  return Parse_Assist_Line(key, key_end, value, end, s);
 }
 
 int Blank(char c) {
@@ -224,7 +289,101 @@ size_t Settings_Format(const SETTINGS_TYP* s, char* out, size_t capacity) {
     }
     add("\n");
   }
+  add("# Fire held for you: on, and a press of fire starts firing, the next one stops it\n");
+  add(s->fire_toggle ? "fire_toggle = on\n" : "fire_toggle = off\n");
+  add("# The game's pace in percent: 100, or 75 or 50 for a slower game (its best scores apart)\n");
+  char pace[32];
+  const int p = s->pace >= 0 && s->pace < SETTINGS_PACES ? s->pace : 0;
+  std::snprintf(pace, sizeof pace, "pace = %d\n", settings_pace_percent[p]);
+  add(pace);
+  add("# The gamepad's buttons of each action, up to four: A, B, X, Y, Start, Back, LB, RB\n");
+  for (int a = 0; a < SETTINGS_PAD_ACTIONS; ++a) {
+    add(settings_pad_action_names[a]);
+    add(" =");
+    const uint8_t* buttons = s->pad[a];
+    const uint8_t defaults[SETTINGS_PAD_BUTTONS] = {settings_pad_defaults[a]};
+    if (!buttons[0]) buttons = defaults;
+    for (int b = 0; b < SETTINGS_PAD_BUTTONS && buttons[b]; ++b) {
+      add(b ? ", " : " ");
+      add(Settings_Pad_Button_Name(buttons[b]));
+    }
+    add("\n");
+  }
   return used;
+}
+
+const char* Settings_Pad_Button_Name(int button) {
+  return button >= 1 && button <= 8 ? kPadButtonNames[button - 1] : "?";
+}
+
+namespace {
+
+// An action's keys as the game reads them: its list, else its default key.
+int Keys_Of(const SETTINGS_TYP* s, int action, uint8_t out[SETTINGS_ACTION_KEYS]) {
+  std::memset(out, 0, SETTINGS_ACTION_KEYS);
+  if (!s->keys[action][0]) return (out[0] = settings_action_keys[action], 1);
+  int n = 0;
+  while (n < SETTINGS_ACTION_KEYS && s->keys[action][n]) out[n] = s->keys[action][n], ++n;
+  return n;
+}
+
+int Buttons_Of(const SETTINGS_TYP* s, int action, uint8_t out[SETTINGS_PAD_BUTTONS]) {
+  std::memset(out, 0, SETTINGS_PAD_BUTTONS);
+  if (!s->pad[action][0]) return (out[0] = settings_pad_defaults[action], 1);
+  int n = 0;
+  while (n < SETTINGS_PAD_BUTTONS && s->pad[action][n]) out[n] = s->pad[action][n], ++n;
+  return n;
+}
+
+// next_ship acts only while the ship is lost, every other action of a flight
+// only while it flies: those pairs never meet. Pause meets everything.
+int Can_Meet(int a, int b) {
+  const int next_ship = 7, pause = 8;
+  if (a == pause || b == pause) return 1;
+  return (a == next_ship) == (b == next_ship);
+}
+
+}  // namespace
+
+int Settings_Conflicts(const SETTINGS_TYP* s, char* problem, size_t capacity) {
+  int conflicts = 0;
+  if (problem && capacity) problem[0] = 0;
+  const auto note = [&](const char* what, const char* first, const char* second) {
+    if (conflicts++ == 0 && problem && capacity)
+      std::snprintf(problem, capacity, "%s is bound to both %s and %s; both are kept, so it does both", what,
+                    first, second);
+  };
+  for (int a = 0; a < SETTINGS_ACTIONS; ++a) {
+    uint8_t ka[SETTINGS_ACTION_KEYS];
+    const int na = Keys_Of(s, a, ka);
+    for (int b = a + 1; b < SETTINGS_ACTIONS; ++b) {
+      if (!Can_Meet(a, b)) continue;
+      uint8_t kb[SETTINGS_ACTION_KEYS];
+      const int nb = Keys_Of(s, b, kb);
+      for (int i = 0; i < na; ++i)
+        for (int j = 0; j < nb; ++j)
+          if (ka[i] == kb[j]) {
+            const char* name = Input_Key_Name(ka[i]);
+            note(name ? name : "a key", settings_action_names[a], settings_action_names[b]);
+          }
+    }
+  }
+  for (int a = 0; a < SETTINGS_PAD_ACTIONS; ++a) {
+    uint8_t ba[SETTINGS_PAD_BUTTONS];
+    const int na = Buttons_Of(s, a, ba);
+    for (int i = 0; i < na; ++i)
+      if (ba[i] == SETTINGS_PAD_START) note("Start", settings_pad_action_names[a], "pause");
+    for (int b = a + 1; b < SETTINGS_PAD_ACTIONS; ++b) {
+      if (!Can_Meet(settings_pad_action_of[a], settings_pad_action_of[b])) continue;
+      uint8_t bb[SETTINGS_PAD_BUTTONS];
+      const int nb = Buttons_Of(s, b, bb);
+      for (int i = 0; i < na; ++i)
+        for (int j = 0; j < nb; ++j)
+          if (ba[i] == bb[j])
+            note(Settings_Pad_Button_Name(ba[i]), settings_pad_action_names[a], settings_pad_action_names[b]);
+    }
+  }
+  return conflicts;
 }
 
 int Settings_Load(const char* path, SETTINGS_TYP* out) {
@@ -250,14 +409,16 @@ int Settings_Load(const char* path, SETTINGS_TYP* out) {
   // Said now rather than at the first change: the player's file stays as it is.
   if (File_Check_Writable(path) != FILE_OK)
     std::fprintf(stderr, "vortrel: settings %s is read-only; changes in this run will not be kept\n", path);
-  char problem[96];
+  char problem[160];
   const int problems = Settings_Parse(text, length, out, problem, sizeof problem);
   if (problems) {
     std::fprintf(stderr, "vortrel: settings %s: %s%s; those settings keep their defaults\n", path, problem,
                  problems > 1 ? " (and more)" : "");
-    return 0;
   }
-  return 1;
+  const int conflicts = Settings_Conflicts(out, problem, sizeof problem);
+  if (conflicts)
+    std::fprintf(stderr, "vortrel: settings %s: %s%s\n", path, problem, conflicts > 1 ? " (and more)" : "");
+  return problems || conflicts ? 0 : 1;
 }
 
 namespace {
@@ -279,6 +440,10 @@ void Lay_Changes(const SETTINGS_TYP& before, const SETTINGS_TYP& after, SETTINGS
   if (after.radar_safe != before.radar_safe) stored->radar_safe = after.radar_safe;
   if (std::memcmp(after.keys, before.keys, sizeof after.keys) != 0)
     std::memcpy(stored->keys, after.keys, sizeof after.keys);
+  if (after.fire_toggle != before.fire_toggle) stored->fire_toggle = after.fire_toggle;
+  if (after.pace != before.pace) stored->pace = after.pace;
+  if (std::memcmp(after.pad, before.pad, sizeof after.pad) != 0)
+    std::memcpy(stored->pad, after.pad, sizeof after.pad);
 }
 
 int Not_Written(const char* path, const char* reason) {
@@ -322,7 +487,7 @@ int Settings_Save(const char* path, const SETTINGS_TYP* before, const SETTINGS_T
                  aside);
   }
   Lay_Changes(*before, *after, &stored);
-  char out[2048];
+  char out[4096];
   const size_t out_length = Settings_Format(&stored, out, sizeof out);
   const int written = File_Save_Write(&save, out, out_length);
   const int why = errno;
