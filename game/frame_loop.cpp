@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kFrameMs = 30;
 constexpr float kSpeedLimit = 9.1f;
 constexpr int kBulletCost = 45;
 constexpr int kFramesBetweenShots = 8;
@@ -237,7 +236,7 @@ void Draw_Step() {
 
 void Show_Step() {
   DD_Flip();
-  Wait_Clock(kFrameMs);
+  Wait_Clock(static_cast<uint32_t>(Game_Frame_Ms()));
 }
 
 int Game_Main() {
