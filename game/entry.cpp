@@ -266,6 +266,8 @@ void Title() {
   DD_Lock_Back_Surface();
   Draw_Bitmap(&title, back_buffer, back_lpitch, 1);
   DD_Unlock_Back_Surface();
+  // Over the picture's bottom line, the gamepad's hint over it in turn.
+  Draw_Pace_Line(title.x + title.width / 2, title.y + 445);
 }
 
 void About() {

@@ -81,6 +81,11 @@ void Dead();
 // nothing. The frame loop calls it while lives is -1, so the best is kept as
 // soon as the game is over, and again should a shot still in flight raise it.
 void Keep_New_Best();
+// At a slower pace (app/shell.h: Game_Pace_Percent), one line into the back
+// buffer centred on `centre_x` from row `top`: the pace and the file of its
+// best scores, which the title and the game-over screen show. Nothing at the
+// full pace.
+void Draw_Pace_Line(int centre_x, int top);
 // The game-over screen's way out, once per frame while the ship is lost:
 // 1 when Space, button 3 (Y), or A or Start pressed on this screen leave it
 // now (lives -1), else 0. With a gamepad in use, names its buttons under

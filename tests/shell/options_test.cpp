@@ -33,8 +33,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The title picture on screen; at a slower pace a line over its bottom.
 bool On_Title() {
-  return title.attr & BITMAP_ATTR_LOADED && Frame_Shows(title, true);
+  if (!(title.attr & BITMAP_ATTR_LOADED)) return false;
+  BITMAP_IMAGE_TYP upper = title;
+  upper.height = 440;
+  return Frame_Shows(upper, true);
+}
+
+// How many pixels of the title's bottom band differ from the title picture.
+int Title_Band_Changes() {
+  const HEADLESS_FRAME frame = Headless_Last_Frame();
+  int changed = 0;
+  for (int y = 440; y < title.height; ++y)
+    for (int x = 0; x < title.width; ++x)
+      changed += frame.pixels[(title.y + y) * frame.pitch + title.x + x] != title.buffer[y * title.width + x];
+  return changed;
 }
 
 // What one run of the program saw.
@@ -476,6 +490,28 @@ TEST_F(Options, BestScoresOfASlowerPaceAreKeptApart) {
   EXPECT_EQ(Read_File(best + "-75"), "5000\r\n0\r\n0\r\n0\r\n");
   EXPECT_FALSE(File_Exists(best));
   EXPECT_EQ(Read_File(dir.path + "/hscores.dat"), full);
+}
+
+// The title says which best scores are in force at a slower pace, and is the
+// picture itself at the full pace.
+TEST_F(Options, TitleNamesTheTableOfASlowerPace) {
+  for (const bool slower : {false, true}) {
+    SCOPED_TRACE(slower ? "50" : "100");
+    Write_Settings(slower ? "pace = 50\n" : "pace = 100\n");
+    static int changes;
+    static bool slow;
+    slow = slower;
+    EXPECT_TRUE(Run_Program(
+        {}, {},
+        [](const Seen&) {
+          std::fprintf(stderr, "%d pixels of the bottom band changed\n", changes);
+          return slow ? changes > 1000 : changes == 0;
+        },
+        10,
+        [](int pass) {
+          if (pass == 3) changes = Title_Band_Changes();
+        }));
+  }
 }
 
 }  // namespace
