@@ -43,6 +43,17 @@ int Recording_Playing_Back();
 // for the colour-blind-safe radar and energy colours (radar = safe).
 int Radar_Safe_Colors();
 
+// ---- The bindings in force, for the about screen (player_keys.cpp) ---------
+// The keys bound to game action `action` (0..8: turn left, turn right,
+// thrust, reverse, fire, bomb, warp, next ship, pause), named as the
+// settings name them ("Z, LeftCtrl"); null while it has its default key.
+const char* Action_Keys_Text(int action);
+// The gamepad buttons bound to fire, bomb, warp or next ship (0..3), "RB, A";
+// null while it has its default button.
+const char* Pad_Action_Text(int pad_action);
+// Nonzero when fire is toggled by a press (fire_toggle = on).
+int Fire_Toggled();
+
 // ---- Keys of every screen (player_keys.cpp) -------------------------------
 // Called once per pass of the title, about, game and pause screens. On the keyboard
 // as last read: - and = (also the keypad's - and +) turn the volume down and

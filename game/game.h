@@ -20,6 +20,11 @@ int WinMain(HINSTANCE_T instance, HINSTANCE_T previous, char* command_line, int 
 long WindowProc(HWND_T window, unsigned message, uintptr_t wparam, intptr_t lparam);
 // The title picture into the back buffer, index 0 transparent, over what the
 // buffer held; the caller flips.
+// Into the about picture in memory (640 x 480 at least), over its own caps:
+// the keys and gamepad buttons the settings bind where they are not the
+// defaults, and a word that fire is toggled (game/about_bindings.cpp).
+struct BITMAP_IMAGE_TYP;
+void Draw_Bindings_Into_About(BITMAP_IMAGE_TYP* about);
 void Title();
 // "about.bmp" centred on the visible surface (no flip) until Space returns or
 // Esc sets quit; then the title picture on the visible surface. A missing or

@@ -492,6 +492,52 @@ TEST_F(Options, BestScoresOfASlowerPaceAreKeptApart) {
   EXPECT_EQ(Read_File(dir.path + "/hscores.dat"), full);
 }
 
+// The about screen names the bindings in force over the picture's own caps:
+// a bound action's cap and a bound gamepad slot change, the others are the
+// picture's pixels; with the default bindings the whole picture is as drawn.
+TEST_F(Options, AboutScreenShowsTheBindingsInForce) {
+  for (const bool bound : {false, true}) {
+    SCOPED_TRACE(bound ? "bound" : "defaults");
+    Write_Settings(bound ? "fire = Z\npad_warp = LB\nfire_toggle = on\n" : "");
+    static bool with_bindings;
+    static int changed[5];  // whole picture, fire cap, thrust cap, pad warp slot, pad fire slot
+    with_bindings = bound;
+    std::vector<int> keys(20, 0);
+    keys[2] = DIK_F1;
+    EXPECT_TRUE(Run_Program(
+        {}, keys,
+        [](const Seen&) {
+          std::fprintf(stderr, "changed: all %d, fire %d, thrust %d, pad warp %d, pad fire %d\n", changed[0],
+                       changed[1], changed[2], changed[3], changed[4]);
+          if (!with_bindings) return changed[0] == 0;
+          return changed[1] > 100 && changed[2] == 0 && changed[3] > 100 && changed[4] == 0;
+        },
+        10,
+        [](int pass) {
+          if (pass != 15) return;
+          BITMAP_IMAGE_TYP about = {};
+          const HEADLESS_FRAME frame = Headless_Last_Frame();
+          if (!Load_Data_Image("about.bmp", &about, (frame.width - 640) / 2, (frame.height - 480) / 2))
+            return;
+          const auto count = [&](int x, int y, int w, int h) {
+            int n = 0;
+            for (int row = y; row < y + h; ++row)
+              for (int column = x; column < x + w; ++column)
+                n += frame.pixels[(about.y + row) * frame.pitch + about.x + column] !=
+                     about.buffer[row * about.width + column];
+            return n;
+          };
+          changed[0] = count(0, 0, 640, 480);
+          changed[1] = count(40, 188, 112, 21);
+          changed[2] = count(40, 136, 112, 21);
+          changed[3] = count(380, 156, 114, 19);
+          changed[4] = count(380, 133, 114, 19);
+          Destroy_Bitmap(&about);
+          Headless_Key(DIK_SPACE, 1);
+        }));
+  }
+}
+
 // The title says which best scores are in force at a slower pace, and is the
 // picture itself at the full pace.
 TEST_F(Options, TitleNamesTheTableOfASlowerPace) {
