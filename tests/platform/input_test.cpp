@@ -267,6 +267,41 @@ TEST(KeyLabelTest, LabelKeysByCharacterOthersByPlace) {
   }
 }
 
+// A letter a binding names acts by its label, so `fire = Z` and `warp = W`
+// are the keys labelled Z and W on French keys too (there Z sits at the US W
+// place and W at the US Z place); letters no binding names keep their places,
+// and a bound letter's US place that prints another letter is that letter.
+TEST(KeyLabelTest, BoundLettersByTheirLabels) {
+  const uint8_t fire[INPUT_BINDING_KEYS] = {DIK_Z};
+  const uint8_t warp[INPUT_BINDING_KEYS] = {DIK_W, DIK_INSERT};
+  Input_Bind_Key(DIK_LCONTROL, fire);
+  Input_Bind_Key(DIK_INSERT, warp);
+  const struct {
+    const char* layout_key;
+    int place;
+    uint32_t label;
+    int code;
+  } cases[] = {
+      {"us Z", DIK_Z, 'z', DIK_Z},
+      {"fr Z (US W place)", DIK_W, 'z', DIK_Z},
+      {"fr W (US Z place)", DIK_Z, 'w', DIK_W},
+      {"fr shifted Z", DIK_W, 'Z', DIK_Z},
+      {"fr A (US Q place), no binding names it", DIK_Q, 'a', DIK_Q},
+      {"de Z (US Y place)", DIK_Y, 'z', DIK_Z},
+      {"de Y (US Z place): Y, which nothing reads", DIK_Z, 'y', DIK_Y},
+      {"a bound letter's place with no label", DIK_Z, 0, 0},
+      {"Insert, bound beside W, by place", DIK_INSERT, 0, DIK_INSERT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout_key);
+    EXPECT_EQ(Input_Key_Event_Code(c.place, c.label, 1), c.code);
+    EXPECT_EQ(Input_Key_Event_Code(c.place, 0, 0), c.code);
+  }
+  Input_Bind_Key(DIK_LCONTROL, nullptr);
+  Input_Bind_Key(DIK_INSERT, nullptr);
+  EXPECT_EQ(Input_Key_Event_Code(DIK_W, 'z', 1), DIK_W) << "unbound: by place again";
+}
+
 TEST(KeyLabelTest, ReleaseMatchesThePressAfterALayoutSwitch) {
   // Pressed as M on French (the US ; place), released once the layout is
   // US again, where that key types ';': M lets go.
