@@ -538,6 +538,28 @@ TEST_F(Options, AboutScreenShowsTheBindingsInForce) {
   }
 }
 
+// The name of a slower pace's scores file: the suffix before the extension of
+// the file's own name, never of a folder's.
+TEST(PacedScoresFile, SuffixBeforeTheExtension) {
+  const struct {
+    const char* given;  // --scores, null for none
+    int pace;
+    const char* file;
+    int frame_ms;
+  } cases[] = {
+      {nullptr, SETTINGS_PACE_FULL, "hscores.dat", 30},    {nullptr, SETTINGS_PACE_75, "hscores-75.dat", 40},
+      {nullptr, SETTINGS_PACE_50, "hscores-50.dat", 60},   {"best.dat", SETTINGS_PACE_75, "best-75.dat", 40},
+      {"/a.b/best", SETTINGS_PACE_50, "/a.b/best-50", 60}, {"/a/.best", SETTINGS_PACE_75, "/a/.best-75", 40},
+      {"/a/best", SETTINGS_PACE_FULL, "/a/best", 30},
+  };
+  for (const auto& c : cases) {
+    command_line.scores_file = c.given;
+    settings_now.pace = c.pace;
+    EXPECT_STREQ(Scores_File(), c.file);
+    EXPECT_EQ(Game_Frame_Ms(), c.frame_ms);
+  }
+}
+
 // The title says which best scores are in force at a slower pace, and is the
 // picture itself at the full pace.
 TEST_F(Options, TitleNamesTheTableOfASlowerPace) {
