@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "fuzz/fuzz_input.h"
 #include "app/settings.h"
+#include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Exactly `size` bytes on the heap: a read one past them is caught.
