@@ -62,10 +62,31 @@ int Parse_Switch(const char* text, const char* end, int* value) {
   return 0;
 }
 
-// "LeftCtrl, Z": one to SETTINGS_ACTION_KEYS key names, each known. The
-// action's default alone is kept as no list, as the defaults are.
-int Parse_Keys(const char* text, const char* end, int action, uint8_t keys[SETTINGS_ACTION_KEYS]) {
-  uint8_t list[SETTINGS_ACTION_KEYS] = {};
+// A gamepad button by its name (either case): SETTINGS_PAD_A.., 0 for none.
+int Pad_Button_Of_Name(const char* name, size_t length) {
+  for (int b = 0; b < 8; ++b) {
+    const char* known = kPadButtonNames[b];
+    size_t i = 0;
+    for (; i < length && known[i]; ++i) {
+      char c = name[i];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      char k = known[i];
+      if (k >= 'a' && k <= 'z') k = static_cast<char>(k - 'a' + 'A');
+      if (c != k) break;
+    }
+    if (i == length && !known[i]) return b + 1;
+  }
+  return 0;
+}
+
+// "LeftCtrl, Z" or "A, RB": one to `capacity` names, each known to `code_of`
+// (nonzero), into `out` (zeros after them). The default alone is kept as no
+// list, as the defaults are. 0, and `out` untouched, for an unknown name, an
+// empty item or too many.
+static_assert(SETTINGS_ACTION_KEYS <= 8 && SETTINGS_PAD_BUTTONS <= 8, "a list fits Parse_List's");
+int Parse_List(const char* text, const char* end, int (*code_of)(const char*, size_t), int default_code,
+               uint8_t* out, int capacity) {
+  uint8_t list[8] = {};
   int count = 0;
   while (text < end) {
     const char* comma = text;
@@ -74,52 +95,15 @@ int Parse_Keys(const char* text, const char* end, int action, uint8_t keys[SETTI
     const char* name_end = comma;
     while (name < name_end && (*name == ' ' || *name == '\t')) ++name;
     while (name_end > name && (name_end[-1] == ' ' || name_end[-1] == '\t')) --name_end;
-    const int code = Input_Key_Code_Of_Name(name, static_cast<size_t>(name_end - name));
-    if (!code || count == SETTINGS_ACTION_KEYS) return 0;
+    const int code = code_of(name, static_cast<size_t>(name_end - name));
+    if (!code || count == capacity) return 0;
     list[count++] = static_cast<uint8_t>(code);
     text = comma < end ? comma + 1 : end;
     if (comma < end && text == end) return 0;  // a name missing after the last comma
   }
   if (count == 0) return 0;
-  if (count == 1 && list[0] == settings_action_keys[action]) list[0] = 0;
-  std::memcpy(keys, list, sizeof list);
-  return 1;
-}
-
-// "A, RB": one to SETTINGS_PAD_BUTTONS button names (either case); the
-// action's default alone is kept as no list.
-int Parse_Pad_Buttons(const char* text, const char* end, int action, uint8_t buttons[SETTINGS_PAD_BUTTONS]) {
-  uint8_t list[SETTINGS_PAD_BUTTONS] = {};
-  int count = 0;
-  while (text < end) {
-    const char* comma = text;
-    while (comma < end && *comma != ',') ++comma;
-    const char* name = text;
-    const char* name_end = comma;
-    while (name < name_end && (*name == ' ' || *name == '\t')) ++name;
-    while (name_end > name && (name_end[-1] == ' ' || name_end[-1] == '\t')) --name_end;
-    int button = 0;
-    for (int b = 0; b < 8 && !button; ++b) {
-      const size_t n = std::strlen(kPadButtonNames[b]);
-      if (static_cast<size_t>(name_end - name) != n) continue;
-      int same = 1;
-      for (size_t i = 0; i < n; ++i) {
-        char c = name[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        char k = kPadButtonNames[b][i];
-        if (k >= 'a' && k <= 'z') k = static_cast<char>(k - 'a' + 'A');
-        if (c != k) same = 0;
-      }
-      if (same) button = b + 1;
-    }
-    if (!button || count == SETTINGS_PAD_BUTTONS) return 0;
-    list[count++] = static_cast<uint8_t>(button);
-    text = comma < end ? comma + 1 : end;
-    if (comma < end && text == end) return 0;
-  }
-  if (count == 0) return 0;
-  if (count == 1 && list[0] == settings_pad_defaults[action]) list[0] = 0;
-  std::memcpy(buttons, list, sizeof list);
+  if (count == 1 && list[0] == default_code) list[0] = 0;
+  std::memcpy(out, list, static_cast<size_t>(capacity));
   return 1;
 }
 
@@ -137,7 +121,8 @@ int Parse_Assist_Line(const char* key, const char* key_end, const char* value, c
   }
   for (int a = 0; a < SETTINGS_PAD_ACTIONS; ++a)
     if (Equals(key, key_end, settings_pad_action_names[a]))
-      return Parse_Pad_Buttons(value, end, a, s->pad[a]);
+      return Parse_List(value, end, Pad_Button_Of_Name, settings_pad_defaults[a], s->pad[a],
+                        SETTINGS_PAD_BUTTONS);
   return 0;
 }
 
@@ -164,7 +149,9 @@ int Parse_Line(const char* key, const char* key_end, const char* value, const ch
   if (Equals(key, key_end, "mute")) return Parse_Switch(value, end, &s->mute);
   if (Equals(key, key_end, "rumble")) return Parse_Switch(value, end, &s->rumble);
   for (int a = 0; a < SETTINGS_ACTIONS; ++a)
-    if (Equals(key, key_end, settings_action_names[a])) return Parse_Keys(value, end, a, s->keys[a]);
+    if (Equals(key, key_end, settings_action_names[a]))
+      return Parse_List(value, end, Input_Key_Code_Of_Name, settings_action_keys[a], s->keys[a],
+                        SETTINGS_ACTION_KEYS);
   if (Equals(key, key_end, "radar")) {
     if (Equals(value, end, "standard")) return (s->radar_safe = 0, 1);
     if (Equals(value, end, "safe")) return (s->radar_safe = 1, 1);
@@ -318,20 +305,13 @@ const char* Settings_Pad_Button_Name(int button) {
 
 namespace {
 
-// An action's keys as the game reads them: its list, else its default key.
-int Keys_Of(const SETTINGS_TYP* s, int action, uint8_t out[SETTINGS_ACTION_KEYS]) {
-  std::memset(out, 0, SETTINGS_ACTION_KEYS);
-  if (!s->keys[action][0]) return (out[0] = settings_action_keys[action], 1);
+// An action's keys or buttons as the game reads them: its list, else its
+// default. Returns how many.
+int In_Force(const uint8_t* list, int capacity, int default_code, uint8_t* out) {
+  std::memset(out, 0, static_cast<size_t>(capacity));
+  if (!list[0]) return (out[0] = static_cast<uint8_t>(default_code), 1);
   int n = 0;
-  while (n < SETTINGS_ACTION_KEYS && s->keys[action][n]) out[n] = s->keys[action][n], ++n;
-  return n;
-}
-
-int Buttons_Of(const SETTINGS_TYP* s, int action, uint8_t out[SETTINGS_PAD_BUTTONS]) {
-  std::memset(out, 0, SETTINGS_PAD_BUTTONS);
-  if (!s->pad[action][0]) return (out[0] = settings_pad_defaults[action], 1);
-  int n = 0;
-  while (n < SETTINGS_PAD_BUTTONS && s->pad[action][n]) out[n] = s->pad[action][n], ++n;
+  while (n < capacity && list[n]) out[n] = list[n], ++n;
   return n;
 }
 
@@ -355,11 +335,11 @@ int Settings_Conflicts(const SETTINGS_TYP* s, char* problem, size_t capacity) {
   };
   for (int a = 0; a < SETTINGS_ACTIONS; ++a) {
     uint8_t ka[SETTINGS_ACTION_KEYS];
-    const int na = Keys_Of(s, a, ka);
+    const int na = In_Force(s->keys[a], SETTINGS_ACTION_KEYS, settings_action_keys[a], ka);
     for (int b = a + 1; b < SETTINGS_ACTIONS; ++b) {
       if (!Can_Meet(a, b)) continue;
       uint8_t kb[SETTINGS_ACTION_KEYS];
-      const int nb = Keys_Of(s, b, kb);
+      const int nb = In_Force(s->keys[b], SETTINGS_ACTION_KEYS, settings_action_keys[b], kb);
       for (int i = 0; i < na; ++i)
         for (int j = 0; j < nb; ++j)
           if (ka[i] == kb[j]) {
@@ -370,13 +350,13 @@ int Settings_Conflicts(const SETTINGS_TYP* s, char* problem, size_t capacity) {
   }
   for (int a = 0; a < SETTINGS_PAD_ACTIONS; ++a) {
     uint8_t ba[SETTINGS_PAD_BUTTONS];
-    const int na = Buttons_Of(s, a, ba);
+    const int na = In_Force(s->pad[a], SETTINGS_PAD_BUTTONS, settings_pad_defaults[a], ba);
     for (int i = 0; i < na; ++i)
       if (ba[i] == SETTINGS_PAD_START) note("Start", settings_pad_action_names[a], "pause");
     for (int b = a + 1; b < SETTINGS_PAD_ACTIONS; ++b) {
       if (!Can_Meet(settings_pad_action_of[a], settings_pad_action_of[b])) continue;
       uint8_t bb[SETTINGS_PAD_BUTTONS];
-      const int nb = Buttons_Of(s, b, bb);
+      const int nb = In_Force(s->pad[b], SETTINGS_PAD_BUTTONS, settings_pad_defaults[b], bb);
       for (int i = 0; i < na; ++i)
         for (int j = 0; j < nb; ++j)
           if (ba[i] == bb[j])
