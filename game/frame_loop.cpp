@@ -5,7 +5,6 @@
 // as the list of what a frame does.
 #include <cmath>
 
-#include "app/shell.h"
 #include "engine/display/display_device.h"
 #include "engine/display/frame_clock.h"
 #include "engine/input/input_devices.h"
@@ -13,6 +12,7 @@
 #include "engine/sprites/blitter_objects.h"
 #include "game/frame_steps.h"
 #include "game/game.h"
+#include "app/shell.h"
 #include "game/state.h"
 #include "platform/window.h"
 
