@@ -1,8 +1,8 @@
 // Damage to the ship comes off its one energy reserve; below zero the ship
 // is lost with one spare ship, and the next one waits, full and stopped.
-#include "app/shell.h"
 #include "engine/sound/sound_effects.h"
 #include "game/game.h"
+#include "app/shell.h"
 #include "game/state.h"
 
 void Ready_New_Ship() {

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/shell.h"
 #include "engine/display/display_device.h"
 #include "engine/display/palette.h"
 #include "engine/input/input_devices.h"
@@ -16,6 +15,7 @@
 #include "engine/sprites/bmp_loader.h"
 #include "game/data_files.h"
 #include "game/game.h"
+#include "app/shell.h"
 #include "game/rock_classes.h"
 #include "game/state.h"
 

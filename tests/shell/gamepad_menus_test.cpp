@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "app/options.h"
 #include "engine/display/display_device.h"
 #include "engine/input/input_devices.h"
 #include "game/game.h"
+#include "app/options.h"
 #include "game/state.h"
 #include "platform/host.h"
 #include "platform/input.h"
