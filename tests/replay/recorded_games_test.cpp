@@ -18,9 +18,9 @@
 #include <random>
 #include <string>
 
-#include "app/recording.h"
 #include "engine/input/input_devices.h"
 #include "game/game.h"
+#include "app/recording.h"
 #include "game/state.h"
 #include "platform/headless/headless.h"
 #include "tests/replay/replay_support.h"
