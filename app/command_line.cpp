@@ -8,6 +8,8 @@
 
 #include "app/settings.h"
 #include "platform/files.h"
+#include "platform/input.h"
+#include "platform/user_folders.h"
 #include "vortrel_version.h"
 
 COMMAND_LINE_TYP command_line = {};
@@ -85,12 +87,44 @@ void Print_Usage(FILE* stream) {
   std::fprintf(stream, "\nWhile it runs, Alt+Enter or F11 switches between full screen and a window.\n");
 }
 
+void Print_Controls(FILE* stream) {
+  std::fprintf(stream, "\nKeys by default (the settings file rebinds them, up to four an action):\n ");
+  int column = 1;
+  for (int a = 0; a < SETTINGS_ACTIONS; ++a) {
+    char item[48];
+    const char* key = Input_Key_Name(settings_action_keys[a]);
+    std::snprintf(item, sizeof item, " %s = %s%s", settings_action_names[a], key ? key : "?",
+                  a + 1 < SETTINGS_ACTIONS ? "," : "");
+    const int length = static_cast<int>(std::strlen(item));
+    if (column + length > 78) {
+      std::fprintf(stream, "\n ");
+      column = 1;
+    }
+    std::fprintf(stream, "%s", item);
+    column += length;
+  }
+  std::fprintf(stream, "\nGamepad buttons by default (A B X Y Start Back LB RB):\n ");
+  for (int a = 0; a < SETTINGS_PAD_ACTIONS; ++a)
+    std::fprintf(stream, " %s = %s%s", settings_pad_action_names[a],
+                 Settings_Pad_Button_Name(settings_pad_defaults[a]),
+                 a + 1 < SETTINGS_PAD_ACTIONS ? "," : "\n");
+  std::fprintf(stream,
+               "Assists, off by default: fire_toggle = on (a press starts firing, the next stops it),\n"
+               "  pace = 75 or 50 (a slower game; its best scores in a file of their own).\n");
+  char path[FILE_PATH_CAPACITY];
+  if (User_Settings_File(path, sizeof path) == 0)
+    std::fprintf(stream, "Settings file: %s\n", path);
+  else
+    std::fprintf(stream, "Settings file: none (no HOME or XDG_CONFIG_HOME)\n");
+}
+
 int Parse_Command_Line(int argc, char** argv, COMMAND_LINE_TYP* options, FILE* out, FILE* err) {
   *options = COMMAND_LINE_TYP{};
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (std::strcmp(arg, "--help") == 0) {
       Print_Usage(out);
+      Print_Controls(out);
       return 0;
     }
     if (std::strcmp(arg, "--version") == 0) {

@@ -28,8 +28,11 @@ extern COMMAND_LINE_TYP command_line;
 // outlive the options, which point into them.
 int Parse_Command_Line(int argc, char** argv, COMMAND_LINE_TYP* options, FILE* out, FILE* err);
 
-// The usage text, as --help prints it.
+// The usage text, as --help prints it (before Print_Controls).
 void Print_Usage(FILE* stream);
+// The default keys and gamepad buttons of the game's actions by the names the
+// settings file takes, the assists, and the settings file's path.
+void Print_Controls(FILE* stream);
 
 // Before anything starts: the files --record and --scores name must be ones
 // the game can write (a regular file it may write, or a new name in a folder

@@ -140,7 +140,26 @@ const char* Data_File(const char* name) {
 }
 
 const char* Scores_File() {
-  return command_line.scores_file ? command_line.scores_file : "hscores.dat";
+  const char* file = command_line.scores_file ? command_line.scores_file : "hscores.dat";
+  const int pace = Game_Pace_Percent();
+  if (pace == 100) return file;
+  // The suffix goes before the extension of the file's own name, not of a folder.
+  static char paced[4096];
+  const char* slash = std::strrchr(file, '/');
+  const char* dot = std::strrchr(slash ? slash + 1 : file, '.');
+  if (!dot || dot == (slash ? slash + 1 : file)) dot = file + std::strlen(file);
+  std::snprintf(paced, sizeof paced, "%.*s-%d%s", static_cast<int>(dot - file), file, pace, dot);
+  return paced;
+}
+
+int Game_Pace_Percent() {
+  const int pace = settings_now.pace;
+  return settings_pace_percent[pace >= 0 && pace < SETTINGS_PACES ? pace : 0];
+}
+
+int Game_Frame_Ms() {
+  const int pace = settings_now.pace;
+  return settings_pace_frame_ms[pace >= 0 && pace < SETTINGS_PACES ? pace : 0];
 }
 
 void Options_Save_Changes() {

@@ -27,3 +27,14 @@ extern SETTINGS_TYP settings_now;
 // changes are half a second old. Changes made by the command line are this
 // run's only and are not written.
 void Options_Save_Changes();
+
+// ---- The game's input in flight (game_input.cpp) ----------------------------
+// Called by Recording_Begin_Game as a game starts: fire is not held.
+void Game_Input_Begin();
+// Called by Recording_Frame_Input after each of the frame loop's reads, except
+// while a recorded game plays back (it puts back what the game read): lays each
+// gamepad action's buttons (settings pad_*) in the place of its default button,
+// and with fire_toggle on makes a press of fire (key or button) start or stop
+// firing, shown in a short message; the game then reads fire (Left Ctrl's place)
+// as held or not.
+void Game_Input_Assists();

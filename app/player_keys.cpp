@@ -204,3 +204,30 @@ void Rumble_For_Damage(int dmg) {
   const int ms = static_cast<int>(120 + share * 380);
   DI_Rumble_Joystick(strength, ms);
 }
+
+const char* Action_Keys_Text(int action) {
+  if (action < 0 || action >= SETTINGS_ACTIONS || !settings_now.keys[action][0]) return nullptr;
+  static char text[SETTINGS_ACTION_KEYS * 20];
+  text[0] = 0;
+  for (int k = 0; k < SETTINGS_ACTION_KEYS && settings_now.keys[action][k]; ++k) {
+    const char* name = Input_Key_Name(settings_now.keys[action][k]);
+    std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), "%s%s", k ? ", " : "",
+                  name ? name : "?");
+  }
+  return text;
+}
+
+const char* Pad_Action_Text(int pad_action) {
+  if (pad_action < 0 || pad_action >= SETTINGS_PAD_ACTIONS || !settings_now.pad[pad_action][0])
+    return nullptr;
+  static char text[SETTINGS_PAD_BUTTONS * 8];
+  text[0] = 0;
+  for (int b = 0; b < SETTINGS_PAD_BUTTONS && settings_now.pad[pad_action][b]; ++b)
+    std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), "%s%s", b ? ", " : "",
+                  Settings_Pad_Button_Name(settings_now.pad[pad_action][b]));
+  return text;
+}
+
+int Fire_Toggled() {
+  return settings_now.fire_toggle;
+}

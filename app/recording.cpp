@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "app/options.h"
 #include "app/shell.h"
 #include "engine/input/input_devices.h"
 #include "game/game.h"
@@ -219,6 +220,7 @@ int Playback_Start_Game() {
 
 void Recording_Begin_Game() {
   recording_position = 0;
+  Game_Input_Begin();
   if (recording_mode == RECORDING_PLAY) {
     std::memset(previous_keys, 0, sizeof previous_keys);
     srand(recording.seed);
@@ -234,6 +236,7 @@ void Recording_Begin_Game() {
 }
 
 int Recording_Frame_Input() {
+  if (recording_mode != RECORDING_PLAY) Game_Input_Assists();
   if (recording_mode == RECORDING_WRITE) {
     if (recording.inputs < RECORDING_MAX_INPUTS) recording.input[recording.inputs++] = Capture_Input();
     ++recording_position;

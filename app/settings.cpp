@@ -13,9 +13,19 @@ const char* const settings_action_names[SETTINGS_ACTIONS] = {
 const uint8_t settings_action_keys[SETTINGS_ACTIONS] = {
     DIK_LEFT, DIK_RIGHT, DIK_UP, DIK_DOWN, DIK_LCONTROL, DIK_TAB, DIK_INSERT, DIK_SPACE, DIK_P};
 
+const int settings_pace_percent[SETTINGS_PACES] = {100, 75, 50};
+const int settings_pace_frame_ms[SETTINGS_PACES] = {30, 40, 60};
+const char* const settings_pad_action_names[SETTINGS_PAD_ACTIONS] = {"pad_fire", "pad_bomb", "pad_warp",
+                                                                     "pad_next_ship"};
+const uint8_t settings_pad_defaults[SETTINGS_PAD_ACTIONS] = {SETTINGS_PAD_A, SETTINGS_PAD_B, SETTINGS_PAD_X,
+                                                             SETTINGS_PAD_Y};
+const int settings_pad_action_of[SETTINGS_PAD_ACTIONS] = {4, 5, 6, 7};
+
 namespace {
 
 enum { MAX_FILE_BYTES = 8192, MAX_SIZE = 16384 };
+
+const char* const kPadButtonNames[] = {"A", "B", "X", "Y", "Start", "Back", "LB", "RB"};
 
 // A whole number of 1 to 5 digits from `text` to `end`.
 int Parse_Number(const char* text, const char* end, int* value) {
@@ -52,10 +62,31 @@ int Parse_Switch(const char* text, const char* end, int* value) {
   return 0;
 }
 
-// "LeftCtrl, Z": one to SETTINGS_ACTION_KEYS key names, each known. The
-// action's default alone is kept as no list, as the defaults are.
-int Parse_Keys(const char* text, const char* end, int action, uint8_t keys[SETTINGS_ACTION_KEYS]) {
-  uint8_t list[SETTINGS_ACTION_KEYS] = {};
+// A gamepad button by its name (either case): SETTINGS_PAD_A.., 0 for none.
+int Pad_Button_Of_Name(const char* name, size_t length) {
+  for (int b = 0; b < 8; ++b) {
+    const char* known = kPadButtonNames[b];
+    size_t i = 0;
+    for (; i < length && known[i]; ++i) {
+      char c = name[i];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      char k = known[i];
+      if (k >= 'a' && k <= 'z') k = static_cast<char>(k - 'a' + 'A');
+      if (c != k) break;
+    }
+    if (i == length && !known[i]) return b + 1;
+  }
+  return 0;
+}
+
+// "LeftCtrl, Z" or "A, RB": one to `capacity` names, each known to `code_of`
+// (nonzero), into `out` (zeros after them). The default alone is kept as no
+// list, as the defaults are. 0, and `out` untouched, for an unknown name, an
+// empty item or too many.
+static_assert(SETTINGS_ACTION_KEYS <= 8 && SETTINGS_PAD_BUTTONS <= 8, "a list fits Parse_List's");
+int Parse_List(const char* text, const char* end, int (*code_of)(const char*, size_t), int default_code,
+               uint8_t* out, int capacity) {
+  uint8_t list[8] = {};
   int count = 0;
   while (text < end) {
     const char* comma = text;
@@ -64,15 +95,15 @@ int Parse_Keys(const char* text, const char* end, int action, uint8_t keys[SETTI
     const char* name_end = comma;
     while (name < name_end && (*name == ' ' || *name == '\t')) ++name;
     while (name_end > name && (name_end[-1] == ' ' || name_end[-1] == '\t')) --name_end;
-    const int code = Input_Key_Code_Of_Name(name, static_cast<size_t>(name_end - name));
-    if (!code || count == SETTINGS_ACTION_KEYS) return 0;
+    const int code = code_of(name, static_cast<size_t>(name_end - name));
+    if (!code || count == capacity) return 0;
     list[count++] = static_cast<uint8_t>(code);
     text = comma < end ? comma + 1 : end;
     if (comma < end && text == end) return 0;  // a name missing after the last comma
   }
   if (count == 0) return 0;
-  if (count == 1 && list[0] == settings_action_keys[action]) list[0] = 0;
-  std::memcpy(keys, list, sizeof list);
+  if (count == 1 && list[0] == default_code) list[0] = 0;
+  std::memcpy(out, list, static_cast<size_t>(capacity));
   return 1;
 }
 
@@ -81,6 +112,25 @@ const char* const kMotionNames[] = {"auto", "smooth", "original"};  // by SETTIN
 int Parse_Motion(const char* text, const char* end, int* motion) {
   for (int m = 0; m < 3; ++m)
     if (Equals(text, end, kMotionNames[m])) return (*motion = m, 1);
+  return 0;
+}
+
+// The assists and the gamepad's buttons: fire_toggle, pace, pad_*.
+int Parse_Assist_Line(const char* key, const char* key_end, const char* value, const char* end,
+                      SETTINGS_TYP* s) {
+  if (Equals(key, key_end, "fire_toggle")) return Parse_Switch(value, end, &s->fire_toggle);
+  if (Equals(key, key_end, "pace")) {
+    for (int p = 0; p < SETTINGS_PACES; ++p) {
+      char percent[8];
+      std::snprintf(percent, sizeof percent, "%d", settings_pace_percent[p]);
+      if (Equals(value, end, percent)) return (s->pace = p, 1);
+    }
+    return 0;
+  }
+  for (int a = 0; a < SETTINGS_PAD_ACTIONS; ++a)
+    if (Equals(key, key_end, settings_pad_action_names[a]))
+      return Parse_List(value, end, Pad_Button_Of_Name, settings_pad_defaults[a], s->pad[a],
+                        SETTINGS_PAD_BUTTONS);
   return 0;
 }
 
@@ -107,14 +157,16 @@ int Parse_Line(const char* key, const char* key_end, const char* value, const ch
   if (Equals(key, key_end, "mute")) return Parse_Switch(value, end, &s->mute);
   if (Equals(key, key_end, "rumble")) return Parse_Switch(value, end, &s->rumble);
   for (int a = 0; a < SETTINGS_ACTIONS; ++a)
-    if (Equals(key, key_end, settings_action_names[a])) return Parse_Keys(value, end, a, s->keys[a]);
+    if (Equals(key, key_end, settings_action_names[a]))
+      return Parse_List(value, end, Input_Key_Code_Of_Name, settings_action_keys[a], s->keys[a],
+                        SETTINGS_ACTION_KEYS);
   if (Equals(key, key_end, "motion")) return Parse_Motion(value, end, &s->motion);
   if (Equals(key, key_end, "radar")) {
     if (Equals(value, end, "standard")) return (s->radar_safe = 0, 1);
     if (Equals(value, end, "safe")) return (s->radar_safe = 1, 1);
     return 0;
   }
-  return 0;
+  return Parse_Assist_Line(key, key_end, value, end, s);
 }
 
 int Blank(char c) {
@@ -237,7 +289,94 @@ size_t Settings_Format(const SETTINGS_TYP* s, char* out, size_t capacity) {
     }
     add("\n");
   }
+  add("# Fire held for you: on, and a press of fire starts firing, the next one stops it\n");
+  add(s->fire_toggle ? "fire_toggle = on\n" : "fire_toggle = off\n");
+  add("# The game's pace in percent: 100, or 75 or 50 for a slower game (its best scores apart)\n");
+  char pace[32];
+  const int p = s->pace >= 0 && s->pace < SETTINGS_PACES ? s->pace : 0;
+  std::snprintf(pace, sizeof pace, "pace = %d\n", settings_pace_percent[p]);
+  add(pace);
+  add("# The gamepad's buttons of each action, up to four: A, B, X, Y, Start, Back, LB, RB\n");
+  for (int a = 0; a < SETTINGS_PAD_ACTIONS; ++a) {
+    add(settings_pad_action_names[a]);
+    add(" =");
+    const uint8_t* buttons = s->pad[a];
+    const uint8_t defaults[SETTINGS_PAD_BUTTONS] = {settings_pad_defaults[a]};
+    if (!buttons[0]) buttons = defaults;
+    for (int b = 0; b < SETTINGS_PAD_BUTTONS && buttons[b]; ++b) {
+      add(b ? ", " : " ");
+      add(Settings_Pad_Button_Name(buttons[b]));
+    }
+    add("\n");
+  }
   return used;
+}
+
+const char* Settings_Pad_Button_Name(int button) {
+  return button >= 1 && button <= 8 ? kPadButtonNames[button - 1] : "?";
+}
+
+namespace {
+
+// An action's keys or buttons as the game reads them: its list, else its
+// default. Returns how many.
+int In_Force(const uint8_t* list, int capacity, int default_code, uint8_t* out) {
+  std::memset(out, 0, static_cast<size_t>(capacity));
+  if (!list[0]) return (out[0] = static_cast<uint8_t>(default_code), 1);
+  int n = 0;
+  while (n < capacity && list[n]) out[n] = list[n], ++n;
+  return n;
+}
+
+// next_ship acts only while the ship is lost, every other action of a flight
+// only while it flies: those pairs never meet. Pause meets everything.
+int Can_Meet(int a, int b) {
+  const int next_ship = 7, pause = 8;
+  if (a == pause || b == pause) return 1;
+  return (a == next_ship) == (b == next_ship);
+}
+
+}  // namespace
+
+int Settings_Conflicts(const SETTINGS_TYP* s, char* problem, size_t capacity) {
+  int conflicts = 0;
+  if (problem && capacity) problem[0] = 0;
+  const auto note = [&](const char* what, const char* first, const char* second) {
+    if (conflicts++ == 0 && problem && capacity)
+      std::snprintf(problem, capacity, "%s is bound to both %s and %s; both are kept, so it does both", what,
+                    first, second);
+  };
+  for (int a = 0; a < SETTINGS_ACTIONS; ++a) {
+    uint8_t ka[SETTINGS_ACTION_KEYS];
+    const int na = In_Force(s->keys[a], SETTINGS_ACTION_KEYS, settings_action_keys[a], ka);
+    for (int b = a + 1; b < SETTINGS_ACTIONS; ++b) {
+      if (!Can_Meet(a, b)) continue;
+      uint8_t kb[SETTINGS_ACTION_KEYS];
+      const int nb = In_Force(s->keys[b], SETTINGS_ACTION_KEYS, settings_action_keys[b], kb);
+      for (int i = 0; i < na; ++i)
+        for (int j = 0; j < nb; ++j)
+          if (ka[i] == kb[j]) {
+            const char* name = Input_Key_Name(ka[i]);
+            note(name ? name : "a key", settings_action_names[a], settings_action_names[b]);
+          }
+    }
+  }
+  for (int a = 0; a < SETTINGS_PAD_ACTIONS; ++a) {
+    uint8_t ba[SETTINGS_PAD_BUTTONS];
+    const int na = In_Force(s->pad[a], SETTINGS_PAD_BUTTONS, settings_pad_defaults[a], ba);
+    for (int i = 0; i < na; ++i)
+      if (ba[i] == SETTINGS_PAD_START) note("Start", settings_pad_action_names[a], "pause");
+    for (int b = a + 1; b < SETTINGS_PAD_ACTIONS; ++b) {
+      if (!Can_Meet(settings_pad_action_of[a], settings_pad_action_of[b])) continue;
+      uint8_t bb[SETTINGS_PAD_BUTTONS];
+      const int nb = In_Force(s->pad[b], SETTINGS_PAD_BUTTONS, settings_pad_defaults[b], bb);
+      for (int i = 0; i < na; ++i)
+        for (int j = 0; j < nb; ++j)
+          if (ba[i] == bb[j])
+            note(Settings_Pad_Button_Name(ba[i]), settings_pad_action_names[a], settings_pad_action_names[b]);
+    }
+  }
+  return conflicts;
 }
 
 int Settings_Load(const char* path, SETTINGS_TYP* out) {
@@ -263,14 +402,16 @@ int Settings_Load(const char* path, SETTINGS_TYP* out) {
   // Said now rather than at the first change: the player's file stays as it is.
   if (File_Check_Writable(path) != FILE_OK)
     std::fprintf(stderr, "vortrel: settings %s is read-only; changes in this run will not be kept\n", path);
-  char problem[96];
+  char problem[160];
   const int problems = Settings_Parse(text, length, out, problem, sizeof problem);
   if (problems) {
     std::fprintf(stderr, "vortrel: settings %s: %s%s; those settings keep their defaults\n", path, problem,
                  problems > 1 ? " (and more)" : "");
-    return 0;
   }
-  return 1;
+  const int conflicts = Settings_Conflicts(out, problem, sizeof problem);
+  if (conflicts)
+    std::fprintf(stderr, "vortrel: settings %s: %s%s\n", path, problem, conflicts > 1 ? " (and more)" : "");
+  return problems || conflicts ? 0 : 1;
 }
 
 namespace {
@@ -293,6 +434,10 @@ void Lay_Changes(const SETTINGS_TYP& before, const SETTINGS_TYP& after, SETTINGS
   if (after.motion != before.motion) stored->motion = after.motion;
   if (std::memcmp(after.keys, before.keys, sizeof after.keys) != 0)
     std::memcpy(stored->keys, after.keys, sizeof after.keys);
+  if (after.fire_toggle != before.fire_toggle) stored->fire_toggle = after.fire_toggle;
+  if (after.pace != before.pace) stored->pace = after.pace;
+  if (std::memcmp(after.pad, before.pad, sizeof after.pad) != 0)
+    std::memcpy(stored->pad, after.pad, sizeof after.pad);
 }
 
 int Not_Written(const char* path, const char* reason) {
@@ -336,7 +481,7 @@ int Settings_Save(const char* path, const SETTINGS_TYP* before, const SETTINGS_T
                  aside);
   }
   Lay_Changes(*before, *after, &stored);
-  char out[2048];
+  char out[4096];
   const size_t out_length = Settings_Format(&stored, out, sizeof out);
   const int written = File_Save_Write(&save, out, out_length);
   const int why = errno;

@@ -19,8 +19,17 @@ void Options_After_Init();
 // folder, else `name` itself (the working folder). Valid until the eighth
 // call after it.
 const char* Data_File(const char* name);
-// The best scores' file: --scores FILE, else "hscores.dat".
+// The best scores' file: --scores FILE, else "hscores.dat"; at a slower pace
+// (pace = 75 or 50 in the settings) the same name with -75 or -50 before its
+// extension ("hscores-75.dat", "best-50" for --scores best), so no best of a
+// slower game counts at the full pace.
 const char* Scores_File();
+// Called by the frame loop as it waits at the end of each frame: the game
+// frame's period in milliseconds, 30 at the full pace, 40 at 75%, 60 at 50%.
+int Game_Frame_Ms();
+// The pace in percent of the full pace (100, 75 or 50), for the screens that
+// say which best scores are in force.
+int Game_Pace_Percent();
 
 // Called by WinMain as the run ends, and by the game's keeping function when
 // the display is lost: writes the changed settings at once, for a program
@@ -38,6 +47,17 @@ int Radar_Safe_Colors();
 // settings' motion; by default where the display reports 50 Hz or more),
 // 0 for the original motion (one picture per game frame).
 int Motion_Smooth();
+
+// ---- The bindings in force, for the about screen (player_keys.cpp) ---------
+// The keys bound to game action `action` (0..8: turn left, turn right,
+// thrust, reverse, fire, bomb, warp, next ship, pause), named as the
+// settings name them ("Z, LeftCtrl"); null while it has its default key.
+const char* Action_Keys_Text(int action);
+// The gamepad buttons bound to fire, bomb, warp or next ship (0..3), "RB, A";
+// null while it has its default button.
+const char* Pad_Action_Text(int pad_action);
+// Nonzero when fire is toggled by a press (fire_toggle = on).
+int Fire_Toggled();
 
 // ---- Keys of every screen (player_keys.cpp) -------------------------------
 // Called once per pass of the title, about, game and pause screens. On the keyboard
@@ -91,6 +111,8 @@ int Playback_Start_Game();
 void Recording_Begin_Game();
 
 // Called by the frame loop after each of its keyboard (and joystick) reads.
+// Unless playing back, first makes what the game sees from what was read (the
+// gamepad's buttons as the settings bind them, fire toggled: app/options.h).
 // Writing: appends what the game now sees. Playing: puts the recorded input
 // in keyboard_state and joy_state and returns 1; returns 0 when the game is
 // to end now (the recording is over, or a key was pressed).

@@ -46,7 +46,7 @@ mkdir -p "$samples"
   for i in $(seq 0 255); do printf '\n%d %d %d %d' $((i * 7 % 256)) $((i * 3 % 256)) $((255 - i)) 4; done
 } >"$samples/palette.txt"
 printf '1200\r\n0\r\n35\r\n80\r\n' >"$samples/hscores.dat"
-printf '# mine\nmode = 800x600\ndisplay = window\nwindow = 1000x700\nvolume = 7\nmute = off\nrumble = on\n' \
+printf '# mine\nmode = 800x600\ndisplay = window\nwindow = 1000x700\nvolume = 7\nmute = off\nrumble = on\nfire = Z, LeftCtrl\nfire_toggle = on\npace = 75\npad_fire = A, RB\n' \
   >"$samples/settings"
 printf -- '--window\0--mode\0800x600\0--scores=hscores.dat\0--play\0game.vrec' >"$samples/command-line"
 printf '# from xdg-user-dirs-update\nXDG_DESKTOP_DIR="$HOME/Desktop"\nXDG_PICTURES_DIR="$HOME/Pictures"\n' \

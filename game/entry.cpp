@@ -266,6 +266,8 @@ void Title() {
   DD_Lock_Back_Surface();
   Draw_Bitmap(&title, back_buffer, back_lpitch, 1);
   DD_Unlock_Back_Surface();
+  // Over the picture's bottom line, the gamepad's hint over it in turn.
+  Draw_Pace_Line(title.x + title.width / 2, title.y + 445);
 }
 
 void About() {
@@ -278,6 +280,7 @@ void About() {
   int y = Win_Get_System_Metrics(SM_CYSCREEN) / 2 - h / 2;
   if (!Create_Bitmap(&about, x, y, w, h)) error("Function Create_BitMap Failure");
   Load_Image_Bitmap(&about, &bitmap8bit, 0, 0, BITMAP_EXTRACT_MODE_ABS);
+  Draw_Bindings_Into_About(&about);
 
   // Drawn straight onto the visible surface, without flipping; the title's
   // highlight is not over it.

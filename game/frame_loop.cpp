@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kFrameMs = 30;
 constexpr float kSpeedLimit = 9.1f;
 constexpr int kBulletCost = 45;
 constexpr int kFramesBetweenShots = 8;
@@ -212,10 +211,6 @@ void Warp_Step() {
   }
 }
 
-uint32_t Game_Frame_Ms() {
-  return kFrameMs;
-}
-
 void World_Step() {
   Step_Stars();
   Step_Lives();
@@ -260,11 +255,11 @@ void Draw_World(float t) {
 
 void Show_Step() {
   DD_Flip();
-  Wait_Clock(Game_Frame_Ms());
+  Wait_Clock(static_cast<uint32_t>(Game_Frame_Ms()));
 }
 
 int Show_Between_Frames(uint32_t frame_time, int last, uint32_t* refresh_time) {
-  const uint32_t period = Game_Frame_Ms();
+  const uint32_t period = static_cast<uint32_t>(Game_Frame_Ms());
   for (;;) {
     // The picture is of the moment its refresh began, whatever the frame's
     // own work took since.
@@ -300,14 +295,14 @@ int Game_Main() {
     uint32_t frame_time = start;
     if (smooth) {
       // Back from a pause (or any stall): the refresh is now.
-      if (start - refresh_time >= Game_Frame_Ms()) refresh_time = start;
+      if (start - refresh_time >= static_cast<uint32_t>(Game_Frame_Ms())) refresh_time = start;
       // A frame late by a whole period or more (after a pause, on a slow
       // machine) starts the schedule afresh rather than running the missed
       // frames back to back; a smaller delay is made up by the next frames.
       const int32_t late = static_cast<int32_t>(refresh_time - due);
       if (late < 0 || late >= static_cast<int32_t>(Game_Frame_Ms())) due = refresh_time;
       frame_time = due;
-      due += Game_Frame_Ms();
+      due += static_cast<uint32_t>(Game_Frame_Ms());
     }
     if (!Pump_Message_Step()) break;
     if (!Read_Input_Step()) break;

@@ -53,9 +53,6 @@ void Bomb_Step();
 // Warp held with full energy: the next level at once, energy 1, the warp
 // flash; no spare ship.
 void Warp_Step();
-// The period of a game frame in milliseconds (30): the game advances one
-// frame per period whatever the display shows.
-uint32_t Game_Frame_Ms();
 // Every step of the simulation after the controls, in its fixed order: the
 // field, the shots, the bombs and the effects move, collide and animate, a
 // new best is kept; nothing is drawn.

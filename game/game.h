@@ -20,6 +20,11 @@ int WinMain(HINSTANCE_T instance, HINSTANCE_T previous, char* command_line, int 
 long WindowProc(HWND_T window, unsigned message, uintptr_t wparam, intptr_t lparam);
 // The title picture into the back buffer, index 0 transparent, over what the
 // buffer held; the caller flips.
+// Into the about picture in memory (640 x 480 at least), over its own caps:
+// the keys and gamepad buttons the settings bind where they are not the
+// defaults, and a word that fire is toggled (game/about_bindings.cpp).
+struct BITMAP_IMAGE_TYP;
+void Draw_Bindings_Into_About(BITMAP_IMAGE_TYP* about);
 void Title();
 // "about.bmp" centred on the visible surface (no flip) until Space returns or
 // Esc sets quit; then the title picture on the visible surface. A missing or
@@ -81,6 +86,11 @@ void Dead();
 // nothing. The frame loop calls it while lives is -1, so the best is kept as
 // soon as the game is over, and again should a shot still in flight raise it.
 void Keep_New_Best();
+// At a slower pace (app/shell.h: Game_Pace_Percent), one line into the back
+// buffer centred on `centre_x` from row `top`: the pace and the file of its
+// best scores, which the title and the game-over screen show. Nothing at the
+// full pace.
+void Draw_Pace_Line(int centre_x, int top);
 // The game-over screen's way out, once per frame while the ship is lost:
 // 1 when Space, button 3 (Y), or A or Start pressed on this screen leave it
 // now (lives -1), else 0. With a gamepad in use, names its buttons under

@@ -3,15 +3,18 @@
 // level that holds it, and the game-over picture, drawn over the still
 // running field. A new best is kept as soon as the game is over.
 #include <cstdio>
+#include <cstring>
 
 #include "app/shell.h"
 #include "engine/display/display_device.h"
+#include "engine/display/primitives.h"
 #include "engine/input/input_devices.h"
 #include "engine/sprites/bitmap_images.h"
 #include "game/data_files.h"
 #include "game/game.h"
 #include "game/state.h"
 #include "platform/overlay.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -96,6 +99,22 @@ void Dead() {
 
   Draw_Bitmap(&dead, back_buffer, back_lpitch, 1);
   DD_Unlock_Back_Surface();
+  // Below the gamepad's hint.
+  Draw_Pace_Line(halfwidth, dead.y + dead.height + 26);
+}
+
+void Draw_Pace_Line(int centre_x, int top) {
+  const int pace = Game_Pace_Percent();
+  if (pace == 100) return;
+  const char* file = Scores_File();
+  const char* slash = std::strrchr(file, '/');
+  char text[OVERLAY_LINE_CHARS + 1];
+  std::snprintf(text, sizeof text, "PACE %d%%: THE BEST SCORES OF THIS PACE (%s)", pace,
+                slash ? slash + 1 : file);
+  const int length = static_cast<int>(std::strlen(text));
+  const int x = centre_x - length * FONT_CELL_WIDTH / 2;
+  Draw_Rectangle(x - 4, top - 2, x + length * FONT_CELL_WIDTH + 4, top + FONT_CELL_HEIGHT + 2, 0, lpddsback);
+  Draw_Text_GDI(text, x, top, 0x0040D0FFul, lpddsback);  // gold, as the pictures' headings
 }
 
 void Keep_New_Best() {

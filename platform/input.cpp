@@ -232,6 +232,25 @@ uint8_t pressed_as[256];
 int Is_Label_Scan_Code(int code) {
   return code == DIK_P || code == DIK_M || code == DIK_MINUS || code == DIK_EQUALS;
 }
+
+// The scan code of the US key of a letter label (either case), 0 for others.
+int Letter_Scan_Code(uint32_t label) {
+  if (label >= 'a' && label <= 'z') label -= 'a' - 'A';
+  if (label < 'A' || label > 'Z') return 0;
+  const char name = static_cast<char>(label);
+  return Input_Key_Code_Of_Name(&name, 1);
+}
+
+// A letter that a binding names acts by its label too, as P and M do: who
+// binds fire to Z presses the key that says Z, on any layout.
+int Bound_Letter(int code) {
+  const char* name = code ? Input_Key_Name(code) : nullptr;
+  if (!name || name[1] || name[0] < 'A' || name[0] > 'Z') return 0;
+  for (int slot = 0; slot < 256; ++slot)
+    for (int k = 0; k < INPUT_BINDING_KEYS && bound[slot][k]; ++k)
+      if (bound[slot][k] == code) return 1;
+  return 0;
+}
 }  // namespace
 
 int Input_Label_Scan_Code(uint32_t label) {
@@ -260,8 +279,11 @@ int Input_Key_Event_Code(int place, uint32_t label, int down) {
     return code;
   }
   int code = Input_Label_Scan_Code(label);
-  // A key at the place of a label key that prints something else is not that key.
-  if (!code && !Is_Label_Scan_Code(place)) code = place;
+  if (!code && Bound_Letter(Letter_Scan_Code(label))) code = Letter_Scan_Code(label);
+  // A key at the place of a label key that prints something else is not that key
+  // (at a bound letter's place, it is the letter it prints).
+  if (!code && Bound_Letter(place)) code = Letter_Scan_Code(label);
+  if (!code && !Is_Label_Scan_Code(place) && !Bound_Letter(place)) code = place;
   pressed_as[place] = static_cast<uint8_t>(code);
   return code;
 }

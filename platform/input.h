@@ -104,7 +104,8 @@ enum {
 // places), then passes the code it returns, when nonzero, to Platform_On_Key. A release
 // returns what the press of that place returned, so a layout switched while a key is held
 // still lets it go. '+' is taken as '=' (its shifted sign on US keyboards, a key of its own
-// on others).
+// on others). A letter key that a binding (below) names acts by its label too, so `fire = Z`
+// is the key labelled Z on every layout; letters no binding names keep their places.
 int Input_Key_Event_Code(int place, uint32_t label, int down);
 // The scan code a label acts as (P, M, DIK_MINUS, DIK_EQUALS; either case), 0 for others.
 int Input_Label_Scan_Code(uint32_t label);

@@ -28,7 +28,7 @@ run_test() {
 # the gamepad walk plays a real game on a random field (its ships can all be
 # lost before the first points on a loaded machine); a fault fails both times.
 status=0
-for test in web_test web_touch_test web_offline_test gamepad_walk; do
+for test in web_test web_settings_test web_touch_test web_offline_test gamepad_walk; do
   run_test "$test" || { echo "($test once more)"; run_test "$test"; } || status=1
 done
 exit $status

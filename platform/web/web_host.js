@@ -3,9 +3,10 @@
 // node, the gamepad, and the files kept between visits.
 //
 // Files: the generated data is packed at /play, the game's folder (it reads
-// its artwork there and writes hscores.dat beside it); HOME and
-// XDG_CONFIG_HOME are /play/home and /play/config. /save is kept in the
-// browser's IndexedDB and holds copies of hscores.dat and the config home,
+// its artwork there and writes hscores.dat beside it, hscores-75.dat and
+// hscores-50.dat at a slower pace); HOME and XDG_CONFIG_HOME are /play/home
+// and /play/config. /save is kept in the browser's IndexedDB and holds copies
+// of the best scores' files and the config home,
 // taken back into /play before the game starts and saved after every change
 // (checked each second, and when the page is hidden or left). The game never
 // writes into /save itself: its fsync there would wait on IndexedDB in the
@@ -276,7 +277,7 @@ var VortrelHost = {
   },
 
   // ---- Files kept between visits ----------------------------------------------
-  savedScores: null,  // the bytes of hscores.dat last copied to /save
+  savedScores: {},  // by file name, the bytes of each best scores' file last copied to /save
   syncing: false,
   syncAgain: false,
   readFile: function (path) {
@@ -305,11 +306,13 @@ var VortrelHost = {
   // Copies a changed hscores.dat and config home to /save and writes /save
   // to IndexedDB.
   save: function () {
-    var scores = VortrelHost.readFile('/play/hscores.dat');
-    if (scores && !VortrelHost.sameBytes(scores, VortrelHost.savedScores)) {
-      FS.writeFile('/save/hscores.dat', scores);
-      VortrelHost.savedScores = scores;
-    }
+    VortrelHost.scoreFiles('/play').forEach(function (name) {
+      var scores = VortrelHost.readFile('/play/' + name);
+      if (scores && !VortrelHost.sameBytes(scores, VortrelHost.savedScores[name])) {
+        FS.writeFile('/save/' + name, scores);
+        VortrelHost.savedScores[name] = scores;
+      }
+    });
     VortrelHost.copyTree('/play/config', '/save/config');
     if (VortrelHost.syncing) { VortrelHost.syncAgain = true; return; }
     VortrelHost.syncing = true;
@@ -321,6 +324,13 @@ var VortrelHost = {
     });
   },
   savedAt: 0,
+  // The best scores' files in a folder: hscores.dat, and those of a slower
+  // pace (hscores-75.dat, hscores-50.dat).
+  scoreFiles: function (folder) {
+    var names = [];
+    try { names = FS.readdir(folder); } catch (e) {}
+    return names.filter(function (name) { return /^hscores(-[0-9]+)?\.dat$/.test(name); });
+  },
   // The page is left, perhaps mid-game: the game writes what it has earned
   // into its folder first, then that is saved as on every change.
   saveOnLeaving: function () {
@@ -336,10 +346,12 @@ var VortrelHost = {
       ['/play/home', '/play/config'].forEach(function (path) {
         try { FS.mkdir(path); } catch (e) {}
       });
-      var scores = VortrelHost.readFile('/save/hscores.dat');
-      if (scores) FS.writeFile('/play/hscores.dat', scores);
+      VortrelHost.scoreFiles('/save').forEach(function (name) {
+        var scores = VortrelHost.readFile('/save/' + name);
+        if (scores) FS.writeFile('/play/' + name, scores);
+        VortrelHost.savedScores[name] = scores;
+      });
       VortrelHost.copyTree('/save/config', '/play/config');
-      VortrelHost.savedScores = scores;
       setInterval(VortrelHost.save, 1000);
       document.addEventListener('visibilitychange', function () {
         if (document.hidden) VortrelHost.save();

@@ -238,13 +238,28 @@ TEST_F(InputTest, AxesScaleLinearlyIntoTheRangeCentredAtZero) {
 // by place; a key at a label key's place that prints something else is no
 // key; a release lets go of what the press was taken as, whatever the layout
 // is by then.
+namespace {
+
+// A key event on some layout: its place, its label, the code it acts as.
+struct KeyEventCase {
+  const char* layout_key;
+  int place;
+  uint32_t label;
+  int code;
+};
+
+void Expect_Key_Events(const KeyEventCase* cases, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(cases[i].layout_key);
+    EXPECT_EQ(Input_Key_Event_Code(cases[i].place, cases[i].label, 1), cases[i].code);
+    EXPECT_EQ(Input_Key_Event_Code(cases[i].place, 0, 0), cases[i].code);
+  }
+}
+
+}  // namespace
+
 TEST(KeyLabelTest, LabelKeysByCharacterOthersByPlace) {
-  const struct {
-    const char* layout_key;
-    int place;
-    uint32_t label;
-    int code;
-  } cases[] = {
+  const KeyEventCase cases[] = {
       {"us M", DIK_M, 'm', DIK_M},
       {"fr M (US ; place)", DIK_SEMICOLON, 'm', DIK_M},
       {"fr , (US M place)", DIK_M, ',', 0},
@@ -260,11 +275,33 @@ TEST(KeyLabelTest, LabelKeysByCharacterOthersByPlace) {
       {"keypad minus stays by place", DIK_SUBTRACT, 0, DIK_SUBTRACT},
       {"no place", 0, 'm', 0},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.layout_key);
-    EXPECT_EQ(Input_Key_Event_Code(c.place, c.label, 1), c.code);
-    EXPECT_EQ(Input_Key_Event_Code(c.place, 0, 0), c.code);
-  }
+  Expect_Key_Events(cases, sizeof cases / sizeof cases[0]);
+}
+
+// A letter a binding names acts by its label, so `fire = Z` and `warp = W`
+// are the keys labelled Z and W on French keys too (there Z sits at the US W
+// place and W at the US Z place); letters no binding names keep their places,
+// and a bound letter's US place that prints another letter is that letter.
+TEST(KeyLabelTest, BoundLettersByTheirLabels) {
+  const uint8_t fire[INPUT_BINDING_KEYS] = {DIK_Z};
+  const uint8_t warp[INPUT_BINDING_KEYS] = {DIK_W, DIK_INSERT};
+  Input_Bind_Key(DIK_LCONTROL, fire);
+  Input_Bind_Key(DIK_INSERT, warp);
+  const KeyEventCase cases[] = {
+      {"us Z", DIK_Z, 'z', DIK_Z},
+      {"fr Z (US W place)", DIK_W, 'z', DIK_Z},
+      {"fr W (US Z place)", DIK_Z, 'w', DIK_W},
+      {"fr shifted Z", DIK_W, 'Z', DIK_Z},
+      {"fr A (US Q place), no binding names it", DIK_Q, 'a', DIK_Q},
+      {"de Z (US Y place)", DIK_Y, 'z', DIK_Z},
+      {"de Y (US Z place): Y, which nothing reads", DIK_Z, 'y', DIK_Y},
+      {"a bound letter's place with no label", DIK_Z, 0, 0},
+      {"Insert, bound beside W, by place", DIK_INSERT, 0, DIK_INSERT},
+  };
+  Expect_Key_Events(cases, sizeof cases / sizeof cases[0]);
+  Input_Bind_Key(DIK_LCONTROL, nullptr);
+  Input_Bind_Key(DIK_INSERT, nullptr);
+  EXPECT_EQ(Input_Key_Event_Code(DIK_W, 'z', 1), DIK_W) << "unbound: by place again";
 }
 
 TEST(KeyLabelTest, ReleaseMatchesThePressAfterALayoutSwitch) {

@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 
@@ -300,6 +302,58 @@ TEST_P(RecordedGame, Record) {
   ASSERT_FALSE(bytes.empty());
   ASSERT_TRUE(replay::Write_File(Game_Path(g, ".vrec"), bytes));
   ASSERT_TRUE(replay::Write_File(Game_Path(g, ".digests"), replay::Format(player.digests.checkpoints)));
+}
+
+std::string Periods_Text(const std::map<uint32_t, int>& periods) {
+  std::string text;
+  for (const auto& [ms, count] : periods) text += std::to_string(ms) + " ms: " + std::to_string(count) + "; ";
+  return text;
+}
+
+// A slower pace is a longer frame of the same simulation: a recorded game
+// played back at 75% gives the same digests, its frames 40 ms apart on the
+// clock instead of 30.
+TEST(RecordedGameAtPace, SameDigestsAtTheLongerFrame) {
+  const GameSpec& g = kGames[1];
+  replay::DataFolder data;
+  ASSERT_TRUE(data.ok);
+  const std::string config = data.path + "/config";
+  std::filesystem::create_directories(config + "/vortrel");
+  ASSERT_TRUE(replay::Write_File(config + "/vortrel/settings", "pace = 75\n"));
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  ASSERT_EQ(Recording_Setup(nullptr, Game_Path(g, ".vrec").c_str()), 1);
+
+  struct Seen {
+    replay::Digest_Recorder digests;
+    uint32_t last_tick = 0;
+    std::map<uint32_t, int> periods;  // ms between presents in the game, and how often
+  } seen;
+  Headless_Set_Present_Hook(
+      [](int, void* d) {
+        Seen* s = static_cast<Seen*>(d);
+        s->digests.On_Present();
+        const uint32_t now = Headless_Peek_Ticks();
+        if (recording_position > 1) ++s->periods[now - s->last_tick];
+        s->last_tick = now;
+      },
+      &seen);
+  WinMain(nullptr, nullptr, nullptr, 0);
+  Headless_Set_Present_Hook(nullptr, nullptr);
+  seen.digests.End(recording_position);
+  EXPECT_EQ(recording_position, recording.inputs);
+  std::vector<replay::Checkpoint> expected;
+  ASSERT_TRUE(replay::Parse(replay::Read_File(Game_Path(g, ".digests")), &expected));
+  EXPECT_EQ(replay::First_Difference(expected, seen.digests.checkpoints), "");
+  // Nearly every frame takes its 40 ms (and the few ms of the virtual clock's
+  // own reads); none waits the full pace's 30.
+  int frames = 0, at_40 = 0, at_30 = 0;
+  for (const auto& [ms, count] : seen.periods) {
+    frames += count;
+    if (ms >= 40 && ms < 45) at_40 += count;
+    if (ms >= 30 && ms < 40) at_30 += count;
+  }
+  EXPECT_GE(at_40, frames * 99 / 100) << Periods_Text(seen.periods);
+  EXPECT_EQ(at_30, 0) << Periods_Text(seen.periods);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, RecordedGame, testing::ValuesIn(kGames),

@@ -90,6 +90,21 @@ TEST(CommandLine, HelpAndVersionExitAtOnce) {
   EXPECT_EQ(p.out.rfind("vortrel ", 0), 0u);
 }
 
+// --help names every action's default key and button by the names the
+// settings file takes, the assists, and where that file is.
+TEST(CommandLine, HelpNamesTheDefaultControlsAndTheSettingsFile) {
+  setenv("XDG_CONFIG_HOME", "/tmp/somewhere-else", 1);
+  const Parsed p = Parse({"--help"});
+  for (const char* text :
+       {"turn_left = Left", "turn_right = Right", "thrust = Up", "reverse = Down", "fire = LeftCtrl",
+        "bomb = Tab", "warp = Insert", "next_ship = Space", "pause = P", "pad_fire = A", "pad_bomb = B",
+        "pad_warp = X", "pad_next_ship = Y", "fire_toggle = on", "pace = 75 or 50",
+        "Settings file: /tmp/somewhere-else/vortrel/settings\n"})
+    EXPECT_NE(p.out.find(text), std::string::npos) << text << "\n" << p.out;
+  const Parsed refused = Parse({"--bogus"});
+  EXPECT_EQ(refused.err.find("pad_fire"), std::string::npos) << "a refusal shows the usage only";
+}
+
 TEST(CommandLine, AnythingElseIsRefusedWithTheUsage) {
   const struct {
     std::vector<std::string> args;

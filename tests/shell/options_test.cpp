@@ -16,23 +16,39 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
+#include "app/recording.h"
 #include "engine/display/display_device.h"
 #include "engine/input/input_devices.h"
-#include "app/command_line.h"
 #include "game/game.h"
 #include "game/state.h"
 #include "platform/input.h"
 #include "platform/overlay.h"
 #include "platform/sound.h"
 #include "tests/shell/shell_support.h"
+#include "tests/support/state_digest.h"
 
 namespace shell {
 namespace {
 
 namespace fs = std::filesystem;
 
+// The title picture on screen; at a slower pace a line over its bottom.
 bool On_Title() {
-  return title.attr & BITMAP_ATTR_LOADED && Frame_Shows(title, true);
+  if (!(title.attr & BITMAP_ATTR_LOADED)) return false;
+  BITMAP_IMAGE_TYP upper = title;
+  upper.height = 440;
+  return Frame_Shows(upper, true);
+}
+
+// How many pixels of the title's bottom band differ from the title picture.
+int Title_Band_Changes() {
+  const HEADLESS_FRAME frame = Headless_Last_Frame();
+  int changed = 0;
+  for (int y = 440; y < title.height; ++y)
+    for (int x = 0; x < title.width; ++x)
+      changed += frame.pixels[(title.y + y) * frame.pitch + title.x + x] != title.buffer[y * title.width + x];
+  return changed;
 }
 
 // What one run of the program saw.
@@ -66,7 +82,7 @@ bool Run_Program(const std::vector<std::string>& args, const std::vector<int>& k
   std::vector<char*> argv;
   for (std::string& a : kept) argv.push_back(&a[0]);
   if (Parse_Command_Line(static_cast<int>(argv.size()), argv.data(), &command_line, stdout, stderr) != -1 ||
-      Options_Check(stderr) != -1)
+      Options_Check(stderr) != -1 || !Recording_Setup(command_line.record_file, command_line.play_file))
     _exit(3);
   Headless_Reset();
   Seen seen;
@@ -354,6 +370,215 @@ TEST_F(Options, ScreenshotIsAPngOfTheScreen) {
     Destroy_Bitmap(&picture);
     EXPECT_GT(compared, 100);
     EXPECT_EQ(same, compared);
+  }
+}
+
+// Fire toggled: one press of Left Ctrl fires until the next press. The
+// recording keeps fire as the game read it (held between the presses), so
+// the game plays back the same with the assist off.
+TEST_F(Options, ToggledFireIsRecordedAsTheGameReadIt) {
+  Write_Settings("fire_toggle = on\n");
+  const std::string file = dir.path + "/toggled.vrec", digest = dir.path + "/digest";
+  enum { FIRST_PRESS = 40, SECOND_PRESS = 240, END = 300 };
+  std::vector<int> keys(END, 0);
+  keys[0] = DIK_F2;
+  keys[FIRST_PRESS] = keys[SECOND_PRESS] = DIK_LCONTROL;
+  static int shots, shots_after_stop;
+  static std::string firing, stopped;
+  EXPECT_TRUE(Run_Program(
+      {"--record", file}, keys,
+      [&](const Seen&) {
+        // The longest run of input words with fire held.
+        int run = 0, longest = 0, held = 0;
+        for (int i = 0; i < recording.inputs; ++i) {
+          const bool fire = recording.input[i] & REC_FIRE;
+          run = fire ? run + 1 : 0;
+          held += fire;
+          if (run > longest) longest = run;
+        }
+        std::fprintf(stderr, "shots %d (%d after the stop), fire held %d reads, longest %d; '%s' '%s'\n",
+                     shots, shots_after_stop, held, longest, firing.c_str(), stopped.c_str());
+        STATE_DIGEST_TYP end;
+        Digest_State(&end);
+        FILE* out = std::fopen(digest.c_str(), "wb");
+        const bool written = out && std::fwrite(&end, sizeof end, 1, out) == 1;
+        if (out) std::fclose(out);
+        return written && shots >= 10 && shots_after_stop == 0 && longest >= 100 && longest == held &&
+               firing.rfind("Firing", 0) == 0 && stopped.rfind("Fire stopped", 0) == 0;
+      },
+      10,
+      [](int pass) {
+        static int timer_before;
+        if (pass > FIRST_PRESS && bullettimer > timer_before)
+          ++(pass > SECOND_PRESS + 4 ? shots_after_stop : shots);
+        timer_before = bullettimer;
+        if (pass == FIRST_PRESS + 3) firing = Overlay_Notice_Text();
+        if (pass == SECOND_PRESS + 3) stopped = Overlay_Notice_Text();
+      }));
+  // Played back with the assist off: the same game, to the same end.
+  Write_Settings("");
+  EXPECT_TRUE(Run_Program({"--play", file}, {}, [&](const Seen&) {
+    STATE_DIGEST_TYP recorded{}, end;
+    FILE* in = std::fopen(digest.c_str(), "rb");
+    const bool read = in && std::fread(&recorded, sizeof recorded, 1, in) == 1;
+    if (in) std::fclose(in);
+    Digest_State(&end);
+    return read && std::memcmp(&recorded, &end, sizeof end) == 0;
+  }));
+}
+
+// The gamepad's buttons as the settings bind them: RB fires and LB warps; A
+// and X, their defaults, no longer do.
+TEST_F(Options, GamepadButtonsFollowTheSettings) {
+  Write_Settings("pad_fire = RB\npad_warp = LB, Back\n");
+  enum { GAME_AT = 90, DEFAULT_AT = 120, BOUND_AT = 140, HOLD = 4 };
+  for (const int fire : {1, 0}) {
+    SCOPED_TRACE(fire ? "fire" : "warp");
+    std::vector<int> keys(BOUND_AT + 20, 0);
+    keys[80] = DIK_F2;  // once the pad plugged in at the start is taken up
+    static int before, after_default, after_bound, is_fire;
+    is_fire = fire;
+    before = after_default = after_bound = -1;
+    EXPECT_TRUE(Run_Program(
+        {}, keys,
+        [&](const Seen&) {
+          std::fprintf(stderr, "before %d, after the default button %d, after the bound one %d\n", before,
+                       after_default, after_bound);
+          return before == 0 && after_default == 0 && after_bound == 1;
+        },
+        10,
+        [](int pass) {
+          if (pass == 0) Headless_Set_Joystick(1, "remapped pad");
+          const uint8_t none[4] = {0, 0, 0, 0};
+          const uint8_t a[4] = {1, 0, 0, 0}, x[4] = {0, 0, 1, 0};
+          const bool default_down = pass >= DEFAULT_AT && pass < DEFAULT_AT + HOLD;
+          const bool bound_down = pass >= BOUND_AT && pass < BOUND_AT + HOLD;
+          Headless_Set_Joystick_State(0, 0, default_down ? (is_fire ? a : x) : none);
+          Headless_Set_Pad_Buttons(0, bound_down && !is_fire, bound_down && is_fire, 0);
+          const int shown = is_fire ? numberofbullets : warp.state;
+          if (pass == GAME_AT) before = shown;
+          if (pass == DEFAULT_AT + HOLD + 2) after_default = shown;
+          if (pass == BOUND_AT + HOLD + 2) after_bound = shown;
+        }));
+  }
+}
+
+// At a slower pace the best scores are those of its own file (hscores-75.dat
+// beside hscores.dat, best-75 for --scores best): a best made there leaves
+// the full pace's file byte for byte.
+TEST_F(Options, BestScoresOfASlowerPaceAreKeptApart) {
+  Write_Settings("pace = 75\n");
+  const std::string full = "10\r\n20\r\n30\r\n40\r\n";
+  Write_File(dir.path + "/hscores.dat", full);
+  Write_File(dir.path + "/hscores-75.dat", "5\r\n6\r\n7\r\n8\r\n");
+  const auto new_best = [](int pass) {
+    if (pass == 30) score = 5000;  // as if played: the best is counted as a game ends
+  };
+  std::vector<int> keys(40, 0);
+  keys[0] = DIK_F2;
+  EXPECT_TRUE(Run_Program(
+      {}, keys,
+      [](const Seen&) { return highscore[0] == 5000 && highscore[1] == 6 && Game_Frame_Ms() == 40; }, 10,
+      new_best));
+  EXPECT_EQ(Read_File(dir.path + "/hscores-75.dat"), "5000\r\n6\r\n7\r\n8\r\n");
+  EXPECT_EQ(Read_File(dir.path + "/hscores.dat"), full);
+
+  fs::create_directories(dir.path + "/kept.d");
+  const std::string best = dir.path + "/kept.d/best";
+  EXPECT_TRUE(Run_Program(
+      {"--scores", best}, keys, [](const Seen&) { return highscore[0] == 5000; }, 10, new_best));
+  EXPECT_EQ(Read_File(best + "-75"), "5000\r\n0\r\n0\r\n0\r\n");
+  EXPECT_FALSE(File_Exists(best));
+  EXPECT_EQ(Read_File(dir.path + "/hscores.dat"), full);
+}
+
+// The about screen names the bindings in force over the picture's own caps:
+// a bound action's cap and a bound gamepad slot change, the others are the
+// picture's pixels; with the default bindings the whole picture is as drawn.
+TEST_F(Options, AboutScreenShowsTheBindingsInForce) {
+  for (const bool bound : {false, true}) {
+    SCOPED_TRACE(bound ? "bound" : "defaults");
+    Write_Settings(bound ? "fire = Z\npad_warp = LB\nfire_toggle = on\n" : "");
+    static bool with_bindings;
+    static int changed[5];  // whole picture, fire cap, thrust cap, pad warp slot, pad fire slot
+    with_bindings = bound;
+    std::vector<int> keys(20, 0);
+    keys[2] = DIK_F1;
+    EXPECT_TRUE(Run_Program(
+        {}, keys,
+        [](const Seen&) {
+          std::fprintf(stderr, "changed: all %d, fire %d, thrust %d, pad warp %d, pad fire %d\n", changed[0],
+                       changed[1], changed[2], changed[3], changed[4]);
+          if (!with_bindings) return changed[0] == 0;
+          return changed[1] > 100 && changed[2] == 0 && changed[3] > 100 && changed[4] == 0;
+        },
+        10,
+        [](int pass) {
+          if (pass != 15) return;
+          BITMAP_IMAGE_TYP about = {};
+          const HEADLESS_FRAME frame = Headless_Last_Frame();
+          if (!Load_Data_Image("about.bmp", &about, (frame.width - 640) / 2, (frame.height - 480) / 2))
+            return;
+          const auto count = [&](int x, int y, int w, int h) {
+            int n = 0;
+            for (int row = y; row < y + h; ++row)
+              for (int column = x; column < x + w; ++column)
+                n += frame.pixels[(about.y + row) * frame.pitch + about.x + column] !=
+                     about.buffer[row * about.width + column];
+            return n;
+          };
+          changed[0] = count(0, 0, 640, 480);
+          changed[1] = count(40, 188, 112, 21);
+          changed[2] = count(40, 136, 112, 21);
+          changed[3] = count(380, 156, 114, 19);
+          changed[4] = count(380, 133, 114, 19);
+          Destroy_Bitmap(&about);
+          Headless_Key(DIK_SPACE, 1);
+        }));
+  }
+}
+
+// The name of a slower pace's scores file: the suffix before the extension of
+// the file's own name, never of a folder's.
+TEST(PacedScoresFile, SuffixBeforeTheExtension) {
+  const struct {
+    const char* given;  // --scores, null for none
+    int pace;
+    const char* file;
+    int frame_ms;
+  } cases[] = {
+      {nullptr, SETTINGS_PACE_FULL, "hscores.dat", 30},    {nullptr, SETTINGS_PACE_75, "hscores-75.dat", 40},
+      {nullptr, SETTINGS_PACE_50, "hscores-50.dat", 60},   {"best.dat", SETTINGS_PACE_75, "best-75.dat", 40},
+      {"/a.b/best", SETTINGS_PACE_50, "/a.b/best-50", 60}, {"/a/.best", SETTINGS_PACE_75, "/a/.best-75", 40},
+      {"/a/best", SETTINGS_PACE_FULL, "/a/best", 30},
+  };
+  for (const auto& c : cases) {
+    command_line.scores_file = c.given;
+    settings_now.pace = c.pace;
+    EXPECT_STREQ(Scores_File(), c.file);
+    EXPECT_EQ(Game_Frame_Ms(), c.frame_ms);
+  }
+}
+
+// The title says which best scores are in force at a slower pace, and is the
+// picture itself at the full pace.
+TEST_F(Options, TitleNamesTheTableOfASlowerPace) {
+  for (const bool slower : {false, true}) {
+    SCOPED_TRACE(slower ? "50" : "100");
+    Write_Settings(slower ? "pace = 50\n" : "pace = 100\n");
+    static int changes;
+    static bool slow;
+    slow = slower;
+    EXPECT_TRUE(Run_Program(
+        {}, {},
+        [](const Seen&) {
+          std::fprintf(stderr, "%d pixels of the bottom band changed\n", changes);
+          return slow ? changes > 1000 : changes == 0;
+        },
+        10,
+        [](int pass) {
+          if (pass == 3) changes = Title_Band_Changes();
+        }));
   }
 }
 

@@ -74,10 +74,12 @@ TEST(Settings, DefaultsAreHowTheGameAlwaysStarted) {
 TEST(Settings, WhatIsWrittenReadsBackTheSame) {
   const SETTINGS_TYP cases[] = {
       Settings_Defaults(),
-      {800, 600, 0, 1000, 750, 3, 1, 0, 0, {}, SETTINGS_MOTION_SMOOTH},
-      {1600, 1200, 1, 0, 0, 0, 0, 1, 0, {}, SETTINGS_MOTION_ORIGINAL},
-      {640, 480, 0, 640, 480, 10, 1, 1, 0, {}, SETTINGS_MOTION_AUTO},
-      {0, 0, 1, 0, 0, 10, 0, 1, 1, {}, SETTINGS_MOTION_SMOOTH},
+      {800, 600, 0, 1000, 750, 3, 1, 0, 0, {}, 1, SETTINGS_PACE_75, {}, SETTINGS_MOTION_SMOOTH},
+      {1600, 1200, 1, 0, 0, 0, 0, 1, 0, {}, 0, SETTINGS_PACE_50, {{SETTINGS_PAD_RB, SETTINGS_PAD_A}},
+       SETTINGS_MOTION_ORIGINAL},
+      {640, 480, 0, 640, 480, 10, 1, 1, 0, {}, 1, SETTINGS_PACE_FULL, {{}, {}, {SETTINGS_PAD_Y}, {SETTINGS_PAD_X}},
+       SETTINGS_MOTION_AUTO},
+      {0, 0, 1, 0, 0, 10, 0, 1, 1, {}, 0, SETTINGS_PACE_FULL, {}, SETTINGS_MOTION_SMOOTH},
   };
   for (const SETTINGS_TYP& c : cases) {
     char text[2048];
@@ -222,6 +224,84 @@ TEST(Settings, DefaultFileNamesEveryActionsKey) {
     EXPECT_NE(written.find(line), std::string::npos) << line;
 }
 
+// The assists and the gamepad's buttons: pace by its percent, fire_toggle on
+// or off, button lists by the names on the pad (either case); a wrong value
+// keeps that setting's default and costs one problem.
+TEST(Settings, AssistsAndPadButtonsAreRead) {
+  int problems = -1;
+  const SETTINGS_TYP s =
+      Parse("fire_toggle = on\npace = 75\npad_fire = a, RB\npad_warp = LB\npad_next_ship = Y\n", &problems);
+  EXPECT_EQ(problems, 0);
+  EXPECT_EQ(s.fire_toggle, 1);
+  EXPECT_EQ(s.pace, SETTINGS_PACE_75);
+  const uint8_t fire[SETTINGS_PAD_BUTTONS] = {SETTINGS_PAD_A, SETTINGS_PAD_RB};
+  EXPECT_EQ(std::memcmp(s.pad[0], fire, sizeof fire), 0);
+  EXPECT_EQ(s.pad[2][0], SETTINGS_PAD_LB);
+  EXPECT_EQ(s.pad[3][0], 0) << "the default alone is no list";
+  EXPECT_EQ(Parse("pace = 50\n").pace, SETTINGS_PACE_50);
+  EXPECT_EQ(Parse("pace = 100\n").pace, SETTINGS_PACE_FULL);
+  char text[4096];
+  const std::string written(text, Settings_Format(&s, text, sizeof text));
+  for (const char* line : {"\nfire_toggle = on\n", "\npace = 75\n", "\npad_fire = A, RB\n",
+                           "\npad_bomb = B\n", "\npad_warp = LB\n", "\npad_next_ship = Y\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << written;
+  for (const char* wrong : {"pace = 60", "pace = 75%", "fire_toggle = yes", "pad_fire = Z", "pad_fire = A, ",
+                            "pad_fire = A, B, X, Y, LB", "pad_bomb = Left Bumper"}) {
+    SCOPED_TRACE(wrong);
+    const SETTINGS_TYP t = Parse(std::string(wrong) + "\npad_warp = RB\n", &problems);
+    EXPECT_EQ(problems, 1);
+    EXPECT_EQ(t.pace, SETTINGS_PACE_FULL);
+    EXPECT_EQ(t.fire_toggle, 0);
+    EXPECT_EQ(t.pad[0][0], 0);
+    EXPECT_EQ(t.pad[1][0], 0);
+    EXPECT_EQ(t.pad[2][0], SETTINGS_PAD_RB) << "the other lines still count";
+  }
+  // The longest file the game can write fits the writer's buffer.
+  SETTINGS_TYP longest = s;
+  longest.mode_width = longest.mode_height = longest.window_width = longest.window_height = 16384;
+  std::memset(longest.keys, DIK_MULTIPLY, sizeof longest.keys);
+  std::memset(longest.pad, SETTINGS_PAD_START, sizeof longest.pad);
+  EXPECT_LT(Settings_Format(&longest, text, sizeof text), sizeof text - 1);
+}
+
+// A key or button bound to two actions that can happen at once is named in
+// one line, and both bindings are kept. next_ship only meets pause (it acts
+// while the ship is lost, the others while it flies).
+TEST(Settings, BindingsThatMeetAreNamedAndKept) {
+  struct Case {
+    const char* text;
+    const char* conflict;  // "" for none
+  } cases[] = {
+      {"", ""},
+      {"fire = Z\nbomb = Z, Tab\n", "Z is bound to both fire and bomb"},
+      {"warp = Space\n", ""},
+      {"pause = Space\n", "Space is bound to both next_ship and pause"},
+      {"thrust = LeftCtrl\n", "LeftCtrl is bound to both thrust and fire"},
+      {"pad_fire = Y\n", ""},
+      {"pad_bomb = A\n", "A is bound to both pad_fire and pad_bomb"},
+      {"pad_warp = Start\n", "Start is bound to both pad_warp and pause"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const SETTINGS_TYP s = Parse(c.text);
+    char problem[160] = "unset";
+    const int conflicts = Settings_Conflicts(&s, problem, sizeof problem);
+    EXPECT_EQ(conflicts > 0, c.conflict[0] != 0);
+    EXPECT_EQ(std::string(problem).find(c.conflict), 0u) << problem;
+  }
+  WorkDir dir;
+  const std::string path = dir.path + "/settings";
+  Write_File(path, "fire = Z\nbomb = Z\n");
+  SETTINGS_TYP s;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Settings_Load(path.c_str(), &s), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("Z is bound to both fire and bomb; both are kept"), std::string::npos) << err;
+  EXPECT_EQ(s.keys[4][0], DIK_Z);
+  EXPECT_EQ(s.keys[5][0], DIK_Z);
+}
+
 TEST(Settings, CommentsBlanksAndWindowsLineEndsAreFine) {
   int problems = -1;
   const SETTINGS_TYP s =
@@ -291,7 +371,7 @@ TEST(Settings, PathHelpersOfThePlatform) {
 TEST(Settings, FileRoundTripMakesTheFolders) {
   WorkDir dir;
   const std::string path = dir.path + "/a/b/vortrel/settings";
-  const SETTINGS_TYP mine = {1024, 768, 0, 0, 0, 6, 0, 0, 0, {}, SETTINGS_MOTION_ORIGINAL};
+  const SETTINGS_TYP mine = {1024, 768, 0, 0, 0, 6, 0, 0, 0, {}, 0, SETTINGS_PACE_FULL, {}, SETTINGS_MOTION_ORIGINAL};
   ASSERT_EQ(Save_All(path, mine), 1);
   SETTINGS_TYP back;
   testing::internal::CaptureStderr();
@@ -340,14 +420,14 @@ TEST(Settings, StrangeFilesGiveTheDefaultsWithOneLine) {
 TEST(Settings, AFailedWriteLosesNothing) {
   WorkDir dir;
   const std::string path = dir.path + "/settings";
-  const SETTINGS_TYP old_settings = {800, 600, 1, 0, 0, 7, 0, 1, 0, {}, SETTINGS_MOTION_AUTO};
+  const SETTINGS_TYP old_settings = {800, 600, 1, 0, 0, 7, 0, 1, 0, {}, 0, SETTINGS_PACE_FULL, {}, SETTINGS_MOTION_AUTO};
   ASSERT_EQ(Save_All(path, old_settings), 1);
   const std::string before = Read_File(path);
 
   signal(SIGXFSZ, SIG_IGN);
   rlimit limit = {300, 300};  // room for the message on stderr, not for the file
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const SETTINGS_TYP next = {640, 480, 0, 0, 0, 1, 1, 0, 1, {}, SETTINGS_MOTION_AUTO};
+  const SETTINGS_TYP next = {640, 480, 0, 0, 0, 1, 1, 0, 1, {}, 0, SETTINGS_PACE_FULL, {}, SETTINGS_MOTION_AUTO};
   testing::internal::CaptureStderr();
   EXPECT_EQ(Save_All(path, next), 0);
   const std::string err = testing::internal::GetCapturedStderr();

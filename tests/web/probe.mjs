@@ -96,7 +96,8 @@ export function installProbe() {
         }
       return { facing: best.facing, score: best.score, dx: place.dx, dy: place.dy };
     },
-    // HUD: the energy bar's full colour at the top, the radar's white frame.
+    // HUD: the energy bar's full colour at the top (standard and colour-blind-safe),
+    // the radar's white frame.
     hud: () => {
       const f = grab();
       let frameRun = 0, run = 0;
@@ -104,7 +105,8 @@ export function installProbe() {
         run = white.has(f.at(x, f.h - 10)) ? run + 1 : 0;
         frameRun = Math.max(frameRun, run);
       }
-      return { energy: count(f, colourSet([184]), 0, 0, f.w, 40), radarFrame: frameRun };
+      return { energy: count(f, colourSet([184]), 0, 0, f.w, 40), radarFrame: frameRun,
+               safeEnergy: count(f, colourSet([166]), 0, 0, f.w, 40) };
     },
     // Rocks on the radar (big, medium, small) and the centre of the nearest
     // one, in field pixels from the ship (ten to a radar pixel).
