@@ -522,9 +522,11 @@ Art_File About() {
                          "",
                          "F11, ALT+ENTER: WINDOW OR FULL SCREEN.",
                          "THE GAME PAUSES WHEN YOU LEAVE IT.",
-                         "RADAR = SAFE: COLOUR-BLIND RADAR."};
-  for (int i = 0; i < 9; ++i)
-    if (*notes[i]) Text(c, notes[i], rx, 300.f + i * 15.f, Style(1.25f, 1.6f), n);  // "" is a gap
+                         "RADAR = SAFE: COLOUR-BLIND RADAR.",
+                         "MOTION = ORIGINAL: ONE PICTURE A FRAME,",
+                         "SMOOTH: ONE AT EVERY REFRESH."};
+  for (int i = 0; i < 11; ++i)
+    if (*notes[i]) Text(c, notes[i], rx, 292.f + i * 12.6f, Style(1.25f, 1.6f), n);  // "" is a gap
   Rule(c, 60.f, W - 60.f, 430.f, Srgb(80, 150, 255));
   Text_C(c, "PRESS SPACE OR ANY BUTTON TO RETURN", W * 0.5f, 443.f, Style(2.3f, 1.7f), Gold(1.1f));
   Panel(c, 0, 0, (float)W, (float)H, 18.f, Srgb(70, 130, 240));
