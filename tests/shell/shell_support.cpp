@@ -13,6 +13,7 @@
 #include "engine/display/display_device.h"
 #include "game/data_files.h"
 #include "game/game.h"
+#include "game/state.h"
 #include "tests/support/bmp_file.h"
 #include "tests/support/game_window.h"
 #include "tests/support/temp_folder.h"
@@ -162,6 +163,33 @@ std::string Literal(const std::string& text) {
     out += c;
   }
   return out;
+}
+
+void ProgramRun::SetUp() {
+  SKIP_WITHOUT_DATA();
+  dir.Link_Data();
+  Headless_Reset();
+}
+
+void ProgramRun::Run(std::function<void(int present)> step) {
+  script.on_present = [this, step](int present) {
+    presents = present;
+    if (present > RUNAWAY_PRESENTS) {
+      runaway = true;
+      Headless_Request_Close();
+      return;
+    }
+    step(present);
+  };
+  script.Install();
+  result = WinMain(nullptr, nullptr, nullptr, 0);
+  ended_at = Headless_Peek_Ticks();
+  Headless_Set_Present_Hook(nullptr, nullptr);
+  EXPECT_FALSE(runaway) << "the script never finished";
+}
+
+bool ProgramRun::On_Title() {
+  return title.attr & BITMAP_ATTR_LOADED && Frame_Shows(title, true);
 }
 
 }  // namespace shell

@@ -79,4 +79,24 @@ struct Script {
     if (!shell::Data_Present()) GTEST_SKIP() << "generated data missing in " VORTREL_DATA_DIR; \
   } while (0)
 
+// The whole program run with `step` called at every present (Run), in a
+// working folder with the data linked in, on a freshly reset headless host.
+// A script that loses its way closes the window after RUNAWAY_PRESENTS
+// presents, which ends any screen, and the test fails.
+class ProgramRun : public ::testing::Test {
+ protected:
+  enum { RUNAWAY_PRESENTS = 20000 };
+  void SetUp() override;
+  void Run(std::function<void(int present)> step);
+  // A title-screen picture: the title, drawn with its holes, in its place.
+  static bool On_Title();
+
+  WorkDir dir;
+  Script script;
+  int presents = 0;       // the last present's number
+  bool runaway = false;   // the script never finished
+  int result = -1;        // WinMain's
+  uint32_t ended_at = 0;  // the host's clock as WinMain returned
+};
+
 }  // namespace shell
