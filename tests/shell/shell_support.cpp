@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/display/display_device.h"
@@ -90,15 +88,7 @@ void WorkDir::Link_Data(const std::vector<std::string>& except) {
 void Write_File(const std::string& path, const std::string& bytes) {
   std::error_code ec;
   fs::remove(path, ec);
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out.good()) << path;
-}
-
-std::string Read_File(const std::string& path, bool* exists) {
-  std::ifstream in(path, std::ios::binary);
-  if (exists) *exists = in.is_open();
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(support::Write_File(path, bytes)) << path;
 }
 
 bool File_Exists(const std::string& path) {

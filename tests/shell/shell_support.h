@@ -13,6 +13,7 @@
 #include "engine/sprites/blitter_objects.h"
 #include "engine/sprites/bmp_loader.h"
 #include "platform/headless/headless.h"
+#include "tests/support/temp_folder.h"
 
 namespace shell {
 
@@ -39,9 +40,9 @@ struct WorkDir {
   std::string previous;
 };
 
+// Writes the whole file, a link in its place (as to the data) removed first.
 void Write_File(const std::string& path, const std::string& bytes);
-// The whole file; `exists` false when it cannot be opened.
-std::string Read_File(const std::string& path, bool* exists = nullptr);
+using support::Read_File;  // the whole file; `exists` false when it cannot be opened
 bool File_Exists(const std::string& path);
 
 // An 8-bit BMP as the game's loader reads it: rows of exactly `width` bytes
