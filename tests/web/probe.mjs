@@ -57,18 +57,21 @@ export function installProbe() {
   }
   for (let i = 207; i <= 219; i++) rockColours.delete(rgbOf(i));
   rockColours.delete(rgbOf(255));
-  const digits = bmp('numbers.bmp');  // ten cells of 16 x 24, shown from row 22
-  function digitScore(f, d, x0) {
+  // The share of the opaque pixels of a w x h cell of a sheet (its left edge
+  // at column `left`) shown unchanged with its corner at (x0, y0).
+  function cellScore(f, sheet, left, w, h, x0, y0) {
     let opaque = 0, same = 0;
-    for (let y = 0; y < 24; y++)
-      for (let x = 0; x < 16; x++) {
-        const index = digits.at(16 * d + x, y);
+    for (let y = 0; y < h; y++)
+      for (let x = 0; x < w; x++) {
+        const index = sheet.at(left + x, y);
         if (!index) continue;
         opaque++;
-        if (f.at(x0 + x, 22 + y) === rgbOf(index)) same++;
+        if (f.at(x0 + x, y0 + y) === rgbOf(index)) same++;
       }
     return opaque ? same / opaque : 0;
   }
+  const digits = bmp('numbers.bmp');  // ten cells of 16 x 24, shown from row 22
+  const digitScore = (f, d, x0) => cellScore(f, digits, 16 * d, 16, 24, x0, 22);
   const pictures = {};
   const picture = (name) => pictures[name] || (pictures[name] = bmp(name));
   // The share of a picture's pixels (its nonzero ones when `transparent`)
@@ -121,17 +124,8 @@ export function installProbe() {
       let count = 0;
       for (; count < 4; count++) {
         let best = 0;
-        for (let frame = 0; frame < 10; frame++) {
-          let all = 0, same = 0;
-          for (let y = 0; y < 16; y++)
-            for (let x = 0; x < 16; x++) {
-              const i = p.at(16 * frame + x, y);
-              if (!i) continue;
-              all++;
-              if (f.at(f.w - 24 - 16 * count + x, 48 + y) === rgbOf(i)) same++;
-            }
-          best = Math.max(best, all ? same / all : 0);
-        }
+        for (let frame = 0; frame < 10; frame++)
+          best = Math.max(best, cellScore(f, p, 16 * frame, 16, 16, f.w - 24 - 16 * count, 48));
         if (best < 0.85) break;
       }
       return count;
