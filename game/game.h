@@ -182,7 +182,7 @@ void Start_Bullet_Flash(float x, float y);
 void Start_Explode1(float x, float y);                      // a bomb going off
 void Start_Explode2(float x, float y, float xv, float yv);  // the ship's explosion
 void Start_Damage(float x, float y, float xv, float yv);    // a spark of a destroyed rock
-// Called by the frame loop's drawing step once per frame, in the order below.
+// Called by the frame loop's drawing step once per frame each.
 // Drawers, with the back buffer unlocked: each live entry moves with the view
 // (and its own velocity where it has one), is drawn at the screen centre plus
 // its offset, advances one frame and is freed after its last.
