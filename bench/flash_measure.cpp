@@ -15,54 +15,18 @@
 #include <string>
 
 #include "bench/flash_meter.h"
-#include "game/game.h"
-#include "app/recording.h"
-#include "platform/display.h"
-#include "platform/headless/headless.h"
 #include "tests/support/data_folder.h"
 
 namespace {
 
-void On_Present(int, void*) {
-  Flash_Meter_Picture(Headless_Last_Frame(), Headless_Peek_Ticks());
-}
-
-// The meter on made-up pictures at 30 a second for two seconds: the whole
-// picture between black and white every `period` pictures, or only a square
-// of `side` pixels. Returns the worst window's flashes.
-int Synthetic(int period, int side) {
-  Flash_Meter_Reset();
-  enum { W = 640, H = 480 };
-  static uint8_t pixels[W * H];
-  PALETTE_ENTRY palette[256] = {};
-  palette[1] = {255, 255, 255, 0};
-  palette[2] = {40, 40, 40, 0};  // dark grey: 0.02 of white's luminance
-  for (int n = 0; n < 60; ++n) {
-    const uint8_t lit = (n / period) % 2 ? 1 : 2;
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) pixels[y * W + x] = (x < side && y < side) ? lit : 0;
-    Flash_Meter_Picture(HEADLESS_FRAME{pixels, W, H, W, palette}, static_cast<uint32_t>(1000 + n * 33));
-  }
-  return Flash_Meter_Report().worst_flashes;
-}
-
 // The rule on pictures whose answer is known; 0 when each gives it.
 int Self_Check() {
-  const struct {
-    const char* what;
-    int period, side, at_least, at_most;
-  } cases[] = {
-      {"whole picture, 30 changes a second", 1, 640, 15, 15},
-      {"whole picture, 10 changes a second", 3, 640, 5, 5},
-      {"whole picture, 5 changes a second", 6, 640, 2, 3},
-      {"a square of 30% of a field, 30 a second", 1, 100, 15, 15},
-      {"a square of 20% of a field, 30 a second", 1, 82, 0, 0},
-  };
   int failed = 0;
-  for (const auto& c : cases) {
-    const int flashes = Synthetic(c.period, c.side);
-    const int ok = flashes >= c.at_least && flashes <= c.at_most;
-    std::printf("self-check: %-42s %d flashes in the worst second%s\n", c.what, flashes, ok ? "" : "  WRONG");
+  for (const FLASH_KNOWN_CASE& known : FLASH_KNOWN_CASES) {
+    const int flashes = Flash_Meter_Known_Case(known);
+    const int ok = flashes == known.flashes;
+    std::printf("self-check: %-42s %d flashes in the worst second%s\n", known.what, flashes,
+                ok ? "" : "  WRONG");
     failed += !ok;
   }
   return failed ? 1 : 0;
@@ -70,20 +34,16 @@ int Self_Check() {
 
 int Measure(const char* recording_file) {
   // A folder of its own, as the replay tests play in: a game over writes its scores there.
-  Flash_Meter_Reset();
   support::DataFolder data;
   if (!data.ok) {
     std::fprintf(stderr, "cannot make a working folder with the generated data\n");
     return 1;
   }
-  if (Recording_Setup(nullptr, recording_file) != 1) {
+  FLASH_REPORT m;
+  if (!Flash_Meter_Play(recording_file, &m)) {
     std::fprintf(stderr, "cannot play %s\n", recording_file);
     return 1;
   }
-  Headless_Set_Present_Hook(On_Present, nullptr);
-  WinMain(nullptr, nullptr, nullptr, 0);
-  Headless_Set_Present_Hook(nullptr, nullptr);
-  const FLASH_REPORT m = Flash_Meter_Report();
   std::string name = recording_file;
   name = name.substr(name.find_last_of('/') + 1);
   std::printf(

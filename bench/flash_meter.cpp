@@ -7,6 +7,8 @@
 #include <deque>
 #include <vector>
 
+#include "app/recording.h"
+#include "game/game.h"
 #include "platform/display.h"
 
 namespace {
@@ -204,4 +206,31 @@ FLASH_REPORT Flash_Meter_Report() {
   const Meter& m = meter;
   return {m.presents, m.width,        m.height,        m.first_tick,      m.last_tick, m.worst_flashes,
           m.worst_at, m.over_windows, m.biggest_share, m.biggest_picture, m.biggest_at};
+}
+
+int Flash_Meter_Play(const char* recording_file, FLASH_REPORT* report) {
+  if (Recording_Setup(nullptr, recording_file) != 1) return 0;
+  Flash_Meter_Reset();
+  Headless_Set_Present_Hook(
+      [](int, void*) { Flash_Meter_Picture(Headless_Last_Frame(), Headless_Peek_Ticks()); }, nullptr);
+  WinMain(nullptr, nullptr, nullptr, 0);
+  Headless_Set_Present_Hook(nullptr, nullptr);
+  *report = Flash_Meter_Report();
+  return 1;
+}
+
+int Flash_Meter_Known_Case(const FLASH_KNOWN_CASE& known) {
+  enum { W = 640, H = 480 };
+  static uint8_t pixels[W * H];
+  PALETTE_ENTRY palette[256] = {};
+  palette[1] = {255, 255, 255, 0};
+  palette[2] = {40, 40, 40, 0};  // dark grey: 0.02 of white's luminance
+  Flash_Meter_Reset();
+  for (int n = 0; n < 60; ++n) {
+    const uint8_t lit = (n / known.period) % 2 ? 1 : 2;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) pixels[y * W + x] = (x < known.side && y < known.side) ? lit : 0;
+    Flash_Meter_Picture(HEADLESS_FRAME{pixels, W, H, W, palette}, static_cast<uint32_t>(1000 + n * 33));
+  }
+  return Flash_Meter_Report().worst_flashes;
 }

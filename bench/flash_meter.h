@@ -40,3 +40,30 @@ void Flash_Meter_Reset();
 // One presented picture, shown from `tick` on.
 void Flash_Meter_Picture(const HEADLESS_FRAME& frame, uint32_t tick);
 FLASH_REPORT Flash_Meter_Report();
+
+// Plays the recorded game in `recording_file` back through the whole program
+// (WinMain over the headless host, in the current folder, which holds the
+// generated data) with the meter, reset first, on every presented picture.
+// Returns 1 and fills *report; 0 when the recording cannot be played. Once
+// per process: the program's globals start at zero only once.
+int Flash_Meter_Play(const char* recording_file, FLASH_REPORT* report);
+
+// Made-up pictures whose answer is known: 30 a second for two seconds, dark
+// grey and white, the whole 640 x 480 picture or a square of `side` pixels
+// in its corner, switching every `period` pictures. A field of 640 x 480 is
+// 213 x 160: a square of 100 covers 29% of it, one of 82 only 20%. A change
+// every picture is 15 flashes a second.
+struct FLASH_KNOWN_CASE {
+  const char* what;
+  int period, side;
+  int flashes;  // in the worst second
+};
+inline constexpr FLASH_KNOWN_CASE FLASH_KNOWN_CASES[] = {
+    {"whole picture, 30 changes a second", 1, 640, 15},
+    {"whole picture, 10 changes a second", 3, 640, 5},
+    {"whole picture, 5 changes a second", 6, 640, 3},
+    {"a square of 29% of a field, 30 a second", 1, 100, 15},
+    {"a square of 20% of a field, 30 a second", 1, 82, 0},
+};
+// The meter, reset first, on one case's pictures: the worst second's flashes.
+int Flash_Meter_Known_Case(const FLASH_KNOWN_CASE& known);

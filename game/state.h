@@ -123,9 +123,12 @@ extern float cos_bomb_projection_table[NUM_FACINGS];    // bomb launch velocity:
 extern float sin_bomb_projection_table[NUM_FACINGS];    // 6 sin
 
 // Fills the eight tables as start-up does: angle 90 - 9 f degrees.
+// Called by Game_Init once; tests call it to set the tables up alone.
 void Build_Direction_Tables();
 
 // The four skill presets of the title screen's F2..F5 (0..3, not checked):
 // sets skilllevel, lives and the tuning above except the rock points, which
 // Place_Initial_Images sets for the screen width.
+// Called by the title screen's skill keys and pad, and by a played-back
+// recording (app/recording) before its game starts.
 void Apply_Skill_Preset(int preset);

@@ -38,7 +38,7 @@ build="$root/build-bench"
 # -g changes no code; it lets a profiler (valgrind --tool=callgrind) name lines.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DVORTREL_BENCH=ON -DVORTREL_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target bench_frame bench_present bench_keyed_blit bench_startup bench_overlay \
-  vortrel present_times vortrel_data
+  vortrel present_times vortrel_data flash_measure
 echo "cores: $(nproc)"
 # Five repetitions each; the figures printed at the end are their medians.
 flags=(--benchmark_repetitions=5 --benchmark_display_aggregates_only=true)

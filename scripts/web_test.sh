@@ -25,8 +25,8 @@ run_test() {
     "$root/build-web/test"
 }
 # A test that fails runs once more before it counts, as the ctest suites do:
-# the gamepad walk plays a real game on a random field (its ships can all be
-# lost before the first points on a loaded machine); a fault fails both times.
+# a loaded machine can slow the browser past a test's patience; a fault fails
+# both times.
 status=0
 for test in web_test web_settings_test web_touch_test web_offline_test gamepad_walk; do
   run_test "$test" || { echo "($test once more)"; run_test "$test"; } || status=1

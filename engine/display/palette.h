@@ -8,6 +8,7 @@ extern PALETTE_ENTRY palette[256];  // what the screen shows: red, green, blue 0
 
 // Sets entry `color_index` (0..255, not checked: the caller keeps it in range)
 // in the palette object and in `palette`. 1; 0 for a null colour.
+// Called by the fatal-error screen (error), which makes 0 black and 255 green.
 int Set_Palette_Entry(int color_index, const PALETTE_ENTRY* color);
 // Copies entry `color_index` (0..255, not checked) of `palette`. 1; 0 for a null colour.
 int Get_Palette_Entry(int color_index, PALETTE_ENTRY* color);

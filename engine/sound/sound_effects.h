@@ -27,6 +27,7 @@ extern SOUND_BUFFER_DESC dsbd;              // scratch: the description of the l
 // slot; later calls only stop, release and clear the slots. 1 when ready; 0
 // when no device could be made (lpds stays null, sounds load and play silent)
 // or its level was refused.
+// Called by Game_Init once, before the sounds are loaded.
 int DSound_Init();
 // Stops every sound and releases every buffer and the device; the slots keep
 // their state. Always 1. The game never calls it.
@@ -37,6 +38,7 @@ int DSound_Shutdown();
 // id; -1 when no slot is free or the file is missing, past
 // SOUND_MAX_FILE_BYTES, not RIFF WAVE, not PCM or holds no samples, or the device refused the buffer (the
 // slot then stays taken, without a buffer); 0 when the buffer could not be filled.
+// Called by Game_Init for each of the game's sounds.
 int Load_WAV(const char* filename, int control_flags);
 // Loads the first data block of a VOC file into the first free slot, played
 // as 8-bit mono at 11025 Hz. The new sound id; -1 when no slot is free, the
@@ -51,6 +53,8 @@ int Replicate_Sound(int source_id);
 // stopped. `volume`, `rate` and `pan` are ignored (the Set_Sound_* calls set
 // them). 1 when started or when the slot has no buffer (silent run); 0 for an
 // id outside 0..63 or a refused start.
+// Called by the game's steps as things happen (a shot, a bomb, an explosion, a
+// cleared level, the thrust's loop) and by the pause as play resumes.
 int Play_Sound(int id, int flags, int volume, int rate, int pan);
 // Volume 0..100 (100 full), set as -30 * (100 - vol) hundredths of a decibel:
 // 0 is -30 dB, not silence. 1 when set; 0 for a bad id, no buffer or a refusal.
@@ -63,6 +67,8 @@ int Set_Sound_Freq(int id, int freq);
 int Set_Sound_Pan(int id, int pan);
 // Stops sound `id` and rewinds it. 1, also for a slot without buffer; 0 for
 // an id outside 0..63.
+// Called by the frame loop when the thrust ends, by Damage_Player when the ship
+// is lost, and by the pause (the thrust's loop).
 int Stop_Sound(int id);
 // Stop_Sound on all 64 slots. Always 1.
 int Stop_All_Sounds();

@@ -45,6 +45,7 @@ struct BOB_TYP {
 // keyed on index 0; mem_flags are DDSCAPS_* memory caps. 1; 0 for a null
 // record, more than 45 frames or a refused surface (frames made so far stay
 // in the record). Writes a line to the error log.
+// Called by start-up once per sprite sheet.
 int Create_BOB(BOB_TYP* bob, int x, int y, int width, int height, int num_frames, int attr, int mem_flags);
 // Releases every frame surface and frees every sequence; the pointers keep
 // their old values, so a second call or a call on a copy releases them again.
@@ -61,6 +62,7 @@ int Clone_BOB(BOB_TYP* source, BOB_TYP* dest);
 // in BITMAP_EXTRACT_MODE_ABS. 1 and BOB_ATTR_LOADED set; 0 for null records,
 // a frame number outside the created frames, a cell that does not lie inside
 // the loaded file or a refused lock.
+// Called by start-up for each frame of each sprite sheet.
 int Load_Frame_BOB(BOB_TYP* bob, BITMAP_FILE_TAG* bitmap, int frame, int cx, int cy, int mode);
 // Stores a copy of `sequence` (num_frames >= 1 frame numbers, ended with -1)
 // as sequence anim_index (0..15). An earlier sequence there is not freed:
@@ -69,16 +71,22 @@ int Load_Animation_BOB(BOB_TYP* bob, int anim_index, int num_frames, const int* 
 // Follows sequence anim_index (0..15) from its start. 1; 0 for null or a bad index.
 int Set_Animation_BOB(BOB_TYP* bob, int anim_index);
 // Animate_BOB steps per frame change (anim_count_max). 1; 0 for null.
+// Called by start-up (the spare-ship symbols) and by level set-up for each new
+// rock and fragment.
 int Set_Anim_Speed_BOB(BOB_TYP* bob, int speed);
 // One animation step: a single-frame record shows frame 0; a multi-frame one
 // moves to the next frame (wrapping) every anim_count_max steps; a
 // multi-animation one follows its sequence (index first, then read: element 0
 // shows only after a wrap), a one-shot stopping on its last frame with
 // BOB_STATE_ANIM_DONE. 1; 0 for null.
+// Called each frame by the rock field for each rock on screen and by the
+// heads-up display for the spare-ship symbols.
 int Animate_BOB(BOB_TYP* bob);
 // Sets the position. 1; 0 for null.
+// Called by level set-up for each new rock and fragment.
 int Set_Pos_BOB(BOB_TYP* bob, float x, float y);
 // Sets the velocity, whole pixels per frame. 1; 0 for null.
+// Called by level set-up for each new rock and fragment.
 int Set_Vel_BOB(BOB_TYP* bob, int xv, int yv);
 // Adds the velocity to the position, then wraps at the clip rectangle
 // (BOB_ATTR_WRAPAROUND) or turns the velocity at its edges without pulling
@@ -94,6 +102,8 @@ int Show_BOB(BOB_TYP* bob);  // sets BOB_ATTR_VISIBLE. 1; 0 for null
 int Draw_BOB(BOB_TYP* bob, SURFACE* dest);
 // As Draw_BOB, centred on (x, y); the record's position is ignored. The game
 // draws every sprite this way, at (halfwidth + x, halfheight + y).
+// Called each frame by the game's sprite drawers (ship, rocks, bombs, effects,
+// warp, spare-ship symbols), with the back buffer unlocked.
 int Draw_BOBXY(BOB_TYP* bob, SURFACE* dest, int x, int y);
 // As Draw_BOBXY, showing `frame` in place of the record's own (which stays as
 // it is): drawing that reads the record leaves it alone. 0 for a frame

@@ -52,8 +52,11 @@ enum { BMP_MAX_SIDE = 4096, BMP_MAX_FILE_BYTES = 64 << 20 };
 // or 24 bits, compressed 8- or 24-bit pixels, more than 256 colours, sizes
 // that do not fit the file or each other, no memory. An 8-bit file's table
 // may hold fewer entries (biClrUsed); the palette's other entries are black.
+// Called by Load_Artwork for every artwork file at start-up and for the about screen.
 int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename);
 // Frees the pixels (buffer null again); the headers and palette stay. 1; 0 for null.
+// Called by start-up and the about screen once a file is copied out, and by
+// Load_Artwork for a file it refuses.
 int Unload_Bitmap_File(BITMAP_FILE_TAG* bitmap);
 // Reverses the row order in place; 0 when its work buffer cannot be made.
 int Flip_Bitmap(unsigned char* image, int bytes_per_line, int height);

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/support/temp_folder.h"
@@ -14,16 +12,8 @@
 namespace {
 
 // Short, in this test process's own temporary folder (removed at exit).
-std::string Temp_Path(const char* name) {
-  return support::Process_Temp_Folder() + "/" + name;
-}
-
-std::string Read_File(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using support::Read_File;
+using support::Temp_Path;
 
 // The whole opening line; the paths here are short enough not to be cut.
 std::string Opening(const std::string& path) {

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,20 +17,9 @@
 namespace {
 
 // Short, in this test process's own temporary folder (removed at exit).
-std::string Temp_Path(const char* name) {
-  return support::Process_Temp_Folder() + "/" + name;
-}
-
-std::string Read_File(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-void Write_File(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using support::Read_File;
+using support::Temp_Path;
+using support::Write_File;
 
 bool Same(const PALETTE_ENTRY& a, const PALETTE_ENTRY& b) {
   return memcmp(&a, &b, sizeof(a)) == 0;

@@ -2,8 +2,6 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "app/recording.h"
@@ -96,17 +94,6 @@ std::string First_Difference(const std::vector<Checkpoint>& expected, const std:
     return std::to_string(expected.size()) + " checkpoints expected, " + std::to_string(actual.size()) +
            " replayed";
   return "";
-}
-
-std::string Read_File(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-bool Write_File(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  return static_cast<bool>(out);
 }
 
 }  // namespace replay

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/state_digest.h"
 #include "tests/support/data_folder.h"
+#include "tests/support/state_digest.h"
+#include "tests/support/temp_folder.h"
 
 namespace replay {
 
@@ -40,7 +41,7 @@ bool Parse(const std::string& text, std::vector<Checkpoint>* out);
 // and the groups that differ there, or that the numbers of lines differ.
 std::string First_Difference(const std::vector<Checkpoint>& expected, const std::vector<Checkpoint>& actual);
 
-std::string Read_File(const std::string& path);
-bool Write_File(const std::string& path, const std::string& bytes);
+using support::Read_File;
+using support::Write_File;
 
 }  // namespace replay

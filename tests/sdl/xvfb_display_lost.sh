@@ -5,19 +5,22 @@
 # within a second, saying the display was lost, with a nonzero status and no
 # process of it left, and a best score reached by a scripted game before the
 # loss must be in hscores.dat. Full screen on a bare server is the unmanaged
-# window; the last cases run under a window manager.
-#   xvfb_display_lost.sh <vortrel executable> <data folder> TERM|KILL
+# window; the last cases run under a window manager. The game runs on a fixed
+# clock (the preloaded library's time()), so the first scripted game of each
+# case is played on the same field every run: one where it scores.
+#   xvfb_display_lost.sh <vortrel executable> <data folder> TERM|KILL <fixed clock library>
 set -euo pipefail
 exe=$(realpath "$1")
 data=$(realpath "$2")
 signal=$3
+fixed_clock=$(realpath "$4")
 work=$(mktemp -d)
 manager_pid=""
 trap 'kill -KILL "${game:-}" "${xserver:-}" $manager_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 
 source "$(dirname "$0")/xvfb_server.sh"
 export SDL_AUDIODRIVER=dummy
-preload=$(asan_preload "$exe")
+preload="$(asan_preload "$exe") $fixed_clock"
 
 press() { xdotool keydown "$1"; sleep "${2:-0.15}"; xdotool keyup "$1"; sleep 0.15; }
 # Orange pixels of the "GAME OVER" letters in the middle of the 1024x768 screen.
@@ -28,7 +31,7 @@ game_over_ink() {
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # The scripted game: the hardest skill (F5) with the ship thrusting and
-# firing into the rocks ends within seconds, now and then with points.
+# firing into the rocks ends within seconds, on the fixed field with points.
 lose_a_game() {
   press F5
   sleep 0.5
@@ -132,7 +135,7 @@ run_case() {
   if ! grep -q "display was lost" "$run/game.log"; then fail "no line saying the display was lost"; fi
   if [ -n "$left" ]; then fail "processes left:$left"; fi
   if [ -z "$kept" ] || [ "$kept" -lt "$best" ]; then fail "hscores.dat lost the best $best (${kept:-missing})"; fi
-  echo "$where, SIG$signal, $manager: ended in $took ms, status $status, best $best kept as $kept"
+  echo "$where, SIG$signal, $manager: ended in $took ms, status $status, best $best (game $games) kept as $kept"
 }
 
 for where in title game pause game-over; do run_case "$where" "$signal"; done

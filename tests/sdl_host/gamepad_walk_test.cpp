@@ -6,17 +6,20 @@
 // display mode up, A, a game with a pause, every ship lost, the game-over
 // screen left, the controls screen and back, then Back held to quit. The
 // pad's buttons are set under SDL's joystick lock, which the game's reads
-// also take.
+// also take. The game is recorded with a fixed seed, so its field is the same
+// every run: one where the walk's flight scores and loses its ships quickly.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
 
+#include "app/recording.h"
 #include "engine/input/input_devices.h"
 #include "game/game.h"
 #include "game/state.h"
@@ -27,9 +30,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Generous for a loaded machine (with the start, the whole walk stays inside
-// the test's two minutes): measured, the first points came within 30 s and
-// the three ships went within 25 s more.
+// The walked game's field (VORTREL_WALK_SEED tries another). On it the first
+// points come after 4 s of flight and the game over 7 s later, run after run;
+// the limits stay generous for a loaded machine (with the start, the whole
+// walk stays inside the test's two minutes).
+constexpr uint32_t kWalkSeed = 2;
 constexpr int kScoreSeconds = 45, kCrashSeconds = 45;
 
 template <typename T>
@@ -222,6 +227,11 @@ TEST(GamepadWalkTest, TheWholeProgramWithoutAKey) {
   desc.name = "Walk Test Pad";
   const int index = SDL_JoystickAttachVirtualEx(&desc);
   ASSERT_GE(index, 0) << SDL_GetError();
+  // The first game of the run is recorded, seeded with the walk's seed.
+  const std::string recorded = folder.path + "/walk.vrec";
+  ASSERT_EQ(Recording_Setup(recorded.c_str(), nullptr), 1);
+  const char* seed = std::getenv("VORTREL_WALK_SEED");
+  recording_fixed_seed = seed ? static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)) : kWalkSeed;
   Walk walk;
   walk.pad = SDL_JoystickOpen(index);
   ASSERT_NE(walk.pad, nullptr) << SDL_GetError();
@@ -230,8 +240,8 @@ TEST(GamepadWalkTest, TheWholeProgramWithoutAKey) {
   const int result = WinMain(nullptr, nullptr, nullptr, 0);
   driver.join();
 
-  std::printf("walk: first points after %d ms, game over after %d ms, %d ships lost before it\n",
-              walk.score_ms, walk.flight_ms, walk.lives_seen_lost);
+  std::printf("walk (seed %u): first points after %d ms, game over after %d ms, %d ships lost before it\n",
+              recording_fixed_seed, walk.score_ms, walk.flight_ms, walk.lives_seen_lost);
   EXPECT_EQ(walk.failure, "") << "the walk stopped here";
   EXPECT_TRUE(walk.done);
   EXPECT_EQ(result, 0);
@@ -265,6 +275,12 @@ TEST(GamepadWalkTest, TheWholeProgramWithoutAKey) {
   EXPECT_EQ(saved[3], 0);
   for (int key = 0; key < 256; ++key) EXPECT_EQ(keyboard_state[key], 0) << key;
   SDL_JoystickClose(walk.pad);
+  // The game walked was the seeded one.
+  EXPECT_EQ(recording.seed, recording_fixed_seed);
+  EXPECT_EQ(recording.skill, 2);
+  FILE* walked = std::fopen(recorded.c_str(), "rb");
+  EXPECT_NE(walked, nullptr) << "the walked game is recorded";
+  if (walked) std::fclose(walked);
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
+#include "app/options.h"
 #include "engine/display/display_device.h"
 #include "engine/input/input_devices.h"
 #include "game/game.h"
-#include "app/options.h"
 #include "game/state.h"
 #include "platform/host.h"
 #include "platform/input.h"
@@ -20,7 +20,6 @@
 namespace shell {
 namespace {
 
-enum { RUNAWAY_PRESENTS = 20000 };
 // Each scripted change of the pad stays for a few title passes (16 ms each
 // on the host's clock): presents are no measure, the overlay adds its own.
 constexpr uint32_t kStepMs = 100;
@@ -49,34 +48,15 @@ Frame Shown_Frame() {
   return f;
 }
 
-// Runs the program with a pad attached and `step` called at every present;
-// a script that loses its way closes the window.
-class PadMenus : public ::testing::Test {
+// The program with a pad attached.
+class PadMenus : public ProgramRun {
  protected:
   void SetUp() override {
-    SKIP_WITHOUT_DATA();
-    dir.Link_Data();
-    Headless_Reset();
+    ProgramRun::SetUp();
+    if (IsSkipped()) return;
     Headless_Set_Joystick(1, "pad");
   }
 
-  void Run(std::function<void(int)> step) {
-    script.on_present = [this, step](int present) {
-      if (present > RUNAWAY_PRESENTS) {
-        runaway = true;
-        Headless_Request_Close();
-        return;
-      }
-      step(present);
-    };
-    script.Install();
-    result = WinMain(nullptr, nullptr, nullptr, 0);
-    ended_at = Headless_Peek_Ticks();
-    Headless_Set_Present_Hook(nullptr, nullptr);
-    EXPECT_FALSE(runaway) << "the script never finished";
-  }
-
-  static bool On_Title() { return title.attr & BITMAP_ATTR_LOADED && Frame_Shows(title, true); }
   // The title shown and read a few times: the pad's state at the first read
   // counts as held from before, so a press must come after it.
   bool Title_Settled() {
@@ -84,12 +64,6 @@ class PadMenus : public ::testing::Test {
     return titles_seen > 3;
   }
   int titles_seen = 0;
-
-  WorkDir dir;
-  Script script;
-  bool runaway = false;
-  int result = -1;
-  uint32_t ended_at = 0;
 };
 
 // Pixels of the shown picture that differ from the title: on the frame

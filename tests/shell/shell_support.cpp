@@ -6,13 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/display/display_device.h"
 #include "game/data_files.h"
 #include "game/game.h"
+#include "game/state.h"
 #include "tests/support/bmp_file.h"
 #include "tests/support/game_window.h"
 #include "tests/support/temp_folder.h"
@@ -89,15 +88,7 @@ void WorkDir::Link_Data(const std::vector<std::string>& except) {
 void Write_File(const std::string& path, const std::string& bytes) {
   std::error_code ec;
   fs::remove(path, ec);
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out.good()) << path;
-}
-
-std::string Read_File(const std::string& path, bool* exists) {
-  std::ifstream in(path, std::ios::binary);
-  if (exists) *exists = in.is_open();
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(support::Write_File(path, bytes)) << path;
 }
 
 bool File_Exists(const std::string& path) {
@@ -162,6 +153,33 @@ std::string Literal(const std::string& text) {
     out += c;
   }
   return out;
+}
+
+void ProgramRun::SetUp() {
+  SKIP_WITHOUT_DATA();
+  dir.Link_Data();
+  Headless_Reset();
+}
+
+void ProgramRun::Run(std::function<void(int present)> step) {
+  script.on_present = [this, step](int present) {
+    presents = present;
+    if (present > RUNAWAY_PRESENTS) {
+      runaway = true;
+      Headless_Request_Close();
+      return;
+    }
+    step(present);
+  };
+  script.Install();
+  result = WinMain(nullptr, nullptr, nullptr, 0);
+  ended_at = Headless_Peek_Ticks();
+  Headless_Set_Present_Hook(nullptr, nullptr);
+  EXPECT_FALSE(runaway) << "the script never finished";
+}
+
+bool ProgramRun::On_Title() {
+  return title.attr & BITMAP_ATTR_LOADED && Frame_Shows(title, true);
 }
 
 }  // namespace shell

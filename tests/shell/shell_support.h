@@ -13,6 +13,7 @@
 #include "engine/sprites/blitter_objects.h"
 #include "engine/sprites/bmp_loader.h"
 #include "platform/headless/headless.h"
+#include "tests/support/temp_folder.h"
 
 namespace shell {
 
@@ -39,9 +40,9 @@ struct WorkDir {
   std::string previous;
 };
 
+// Writes the whole file, a link in its place (as to the data) removed first.
 void Write_File(const std::string& path, const std::string& bytes);
-// The whole file; `exists` false when it cannot be opened.
-std::string Read_File(const std::string& path, bool* exists = nullptr);
+using support::Read_File;  // the whole file; `exists` false when it cannot be opened
 bool File_Exists(const std::string& path);
 
 // An 8-bit BMP as the game's loader reads it: rows of exactly `width` bytes
@@ -78,5 +79,25 @@ struct Script {
   do {                                                                                         \
     if (!shell::Data_Present()) GTEST_SKIP() << "generated data missing in " VORTREL_DATA_DIR; \
   } while (0)
+
+// The whole program run with `step` called at every present (Run), in a
+// working folder with the data linked in, on a freshly reset headless host.
+// A script that loses its way closes the window after RUNAWAY_PRESENTS
+// presents, which ends any screen, and the test fails.
+class ProgramRun : public ::testing::Test {
+ protected:
+  enum { RUNAWAY_PRESENTS = 20000 };
+  void SetUp() override;
+  void Run(std::function<void(int present)> step);
+  // A title-screen picture: the title, drawn with its holes, in its place.
+  static bool On_Title();
+
+  WorkDir dir;
+  Script script;
+  int presents = 0;       // the last present's number
+  bool runaway = false;   // the script never finished
+  int result = -1;        // WinMain's
+  uint32_t ended_at = 0;  // the host's clock as WinMain returned
+};
 
 }  // namespace shell

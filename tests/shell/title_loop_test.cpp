@@ -16,45 +16,10 @@
 namespace shell {
 namespace {
 
-enum { RUNAWAY_PRESENTS = 20000 };
-
-class TitleLoop : public ::testing::Test {
+class TitleLoop : public ProgramRun {
  protected:
-  void SetUp() override {
-    SKIP_WITHOUT_DATA();
-    dir.Link_Data();
-    Headless_Reset();
-  }
-
-  // Runs the program with `step` called at every present; a script that
-  // loses its way closes the window, which ends any screen.
-  void Run(std::function<void(int)> step) {
-    script.on_present = [this, step](int present) {
-      presents = present;
-      if (present > RUNAWAY_PRESENTS) {
-        runaway = true;
-        Headless_Request_Close();
-        return;
-      }
-      step(present);
-    };
-    script.Install();
-    result = WinMain(nullptr, nullptr, nullptr, 0);
-    Headless_Set_Present_Hook(nullptr, nullptr);
-    EXPECT_FALSE(runaway) << "the script never finished";
-  }
-
-  // A title-screen picture: the title, drawn with its holes, in its place.
-  static bool On_Title() { return title.attr & BITMAP_ATTR_LOADED && Frame_Shows(title, true); }
-
   static void Press(int key) { Headless_Key(key, 1); }
   static void Release(int key) { Headless_Key(key, 0); }
-
-  WorkDir dir;
-  Script script;
-  int presents = 0;
-  bool runaway = false;
-  int result = -1;
 };
 
 TEST_F(TitleLoop, EscWinsOverF2AndEndsWithoutAGame) {

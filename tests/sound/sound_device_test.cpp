@@ -42,20 +42,33 @@ void Fill(SOUND_BUFFER* buffer, uint32_t bytes, uint8_t value) {
   ASSERT_EQ(Buffer_Unlock(buffer, r1, b1, r2, b2), SOUND_OK);
 }
 
-TEST(SoundDevice, NoHostAudioMeansNoDevice) {
+// Each test with a device made on the headless host's audio, released after
+// it unless the test did so itself.
+class SoundDevice : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(Sound_Create(&device), SOUND_OK); }
+  void TearDown() override {
+    if (device) Sound_Release(device);
+  }
+  SOUND_DEVICE* device = nullptr;
+};
+
+TEST_F(SoundDevice, NoHostAudioMeansNoDevice) {
+  SOUND_DEVICE* made = device;  // the fixture's: this test makes its own
+  device = nullptr;
+  ASSERT_EQ(Sound_Release(made), SOUND_OK);
   Headless_Set_Audio_Available(0);
-  SOUND_DEVICE* device = reinterpret_cast<SOUND_DEVICE*>(1);
+  device = reinterpret_cast<SOUND_DEVICE*>(1);
   EXPECT_EQ(Sound_Create(&device), SOUND_ERR_NO_DEVICE);
   EXPECT_EQ(device, nullptr);
   Headless_Audio_Reset();
   ASSERT_EQ(Sound_Create(&device), SOUND_OK);
   EXPECT_NE(device, nullptr);
   EXPECT_EQ(Sound_Release(device), SOUND_OK);
+  device = nullptr;
 }
 
-TEST(SoundDevice, BuffersRefuseFormatsTheMixerCannotPlay) {
-  SOUND_DEVICE* device = nullptr;
-  ASSERT_EQ(Sound_Create(&device), SOUND_OK);
+TEST_F(SoundDevice, BuffersRefuseFormatsTheMixerCannotPlay) {
   WAVE_FORMAT stereo = Mono8(11025);
   stereo.nChannels = 2;
   WAVE_FORMAT wide = Mono8(11025);
@@ -72,12 +85,9 @@ TEST(SoundDevice, BuffersRefuseFormatsTheMixerCannotPlay) {
     EXPECT_NE(Sound_Create_Buffer(device, &desc, &buffer), SOUND_OK);
     EXPECT_EQ(buffer, nullptr);
   }
-  Sound_Release(device);
 }
 
-TEST(SoundDevice, LockFromTheWriteCursorGivesTwoRegionsAroundTheEnd) {
-  SOUND_DEVICE* device = nullptr;
-  ASSERT_EQ(Sound_Create(&device), SOUND_OK);
+TEST_F(SoundDevice, LockFromTheWriteCursorGivesTwoRegionsAroundTheEnd) {
   WAVE_FORMAT format = Mono8(11025);
   SOUND_BUFFER* buffer = Make_Buffer(device, &format, 100);
   ASSERT_NE(buffer, nullptr);
@@ -116,12 +126,9 @@ TEST(SoundDevice, LockFromTheWriteCursorGivesTwoRegionsAroundTheEnd) {
   EXPECT_NE(Buffer_Lock(buffer, 0, 0, &r1, &b1, &r2, &b2, 0), SOUND_OK);
   EXPECT_NE(Buffer_Set_Current_Position(buffer, 100), SOUND_OK);
   Buffer_Release(buffer);
-  Sound_Release(device);
 }
 
-TEST(SoundDevice, ALockedBufferIsNotMixed) {
-  SOUND_DEVICE* device = nullptr;
-  ASSERT_EQ(Sound_Create(&device), SOUND_OK);
+TEST_F(SoundDevice, ALockedBufferIsNotMixed) {
   WAVE_FORMAT format = Mono8(11025);
   SOUND_BUFFER* buffer = Make_Buffer(device, &format, 100);
   Fill(buffer, 100, 200);
@@ -133,12 +140,9 @@ TEST(SoundDevice, ALockedBufferIsNotMixed) {
   ASSERT_EQ(Buffer_Unlock(buffer, r1, b1, r2, b2), SOUND_OK);
   EXPECT_EQ(Heard_Frames(Pull(100)), 100);
   Buffer_Release(buffer);
-  Sound_Release(device);
 }
 
-TEST(SoundDevice, DuplicateKeepsTheSamplesAfterTheSourceIsReleased) {
-  SOUND_DEVICE* device = nullptr;
-  ASSERT_EQ(Sound_Create(&device), SOUND_OK);
+TEST_F(SoundDevice, DuplicateKeepsTheSamplesAfterTheSourceIsReleased) {
   WAVE_FORMAT format = Mono8(11025);
   SOUND_BUFFER* source = Make_Buffer(device, &format, 50);
   Fill(source, 50, 200);
@@ -164,12 +168,9 @@ TEST(SoundDevice, DuplicateKeepsTheSamplesAfterTheSourceIsReleased) {
   ASSERT_EQ(Buffer_Play(copy, 0, 0, 0), SOUND_OK);
   EXPECT_EQ(Heard_Frames(Pull(400)), 200);
   Buffer_Release(copy);
-  Sound_Release(device);
 }
 
-TEST(SoundDevice, ManyLoudSoundsSaturateWithoutWrapping) {
-  SOUND_DEVICE* device = nullptr;
-  ASSERT_EQ(Sound_Create(&device), SOUND_OK);
+TEST_F(SoundDevice, ManyLoudSoundsSaturateWithoutWrapping) {
   WAVE_FORMAT format = Mono8(11025);
   int last_high = 0, last_low = 0;
   std::vector<SOUND_BUFFER*> buffers;
@@ -207,25 +208,22 @@ TEST(SoundDevice, ManyLoudSoundsSaturateWithoutWrapping) {
   EXPECT_GT(last_high, 32000);
   EXPECT_LT(last_low, -32000);
   for (SOUND_BUFFER* b : buffers) Buffer_Release(b);
-  Sound_Release(device);
 }
 
-TEST(SoundDevice, ReleasedDeviceSilencesItsBuffers) {
-  SOUND_DEVICE* device = nullptr;
-  ASSERT_EQ(Sound_Create(&device), SOUND_OK);
+TEST_F(SoundDevice, ReleasedDeviceSilencesItsBuffers) {
   WAVE_FORMAT format = Mono8(11025);
   SOUND_BUFFER* buffer = Make_Buffer(device, &format, 100);
   Fill(buffer, 100, 200);
   ASSERT_EQ(Buffer_Play(buffer, 0, 0, DSBPLAY_LOOPING), SOUND_OK);
-  ASSERT_EQ(Sound_Release(device), SOUND_OK);
+  SOUND_DEVICE* released = device;
+  device = nullptr;
+  ASSERT_EQ(Sound_Release(released), SOUND_OK);
   EXPECT_EQ(Heard_Frames(Pull(100)), 0);
   EXPECT_NE(Buffer_Play(buffer, 0, 0, 0), SOUND_OK);
   EXPECT_EQ(Buffer_Release(buffer), SOUND_OK);
 }
 
-TEST(SoundDevice, MixerResamplesToTheRateItIsAskedFor) {
-  SOUND_DEVICE* device = nullptr;
-  ASSERT_EQ(Sound_Create(&device), SOUND_OK);
+TEST_F(SoundDevice, MixerResamplesToTheRateItIsAskedFor) {
   WAVE_FORMAT format = Mono8(11025);
   SOUND_BUFFER* buffer = Make_Buffer(device, &format, 100);
   Fill(buffer, 100, 200);
@@ -244,7 +242,6 @@ TEST(SoundDevice, MixerResamplesToTheRateItIsAskedFor) {
     EXPECT_NEAR(Heard_Frames(out), c.frames, 1);
   }
   Buffer_Release(buffer);
-  Sound_Release(device);
 }
 
 }  // namespace
@@ -252,9 +249,7 @@ TEST(SoundDevice, MixerResamplesToTheRateItIsAskedFor) {
 // The player's volume is one master level over the whole mix: full level
 // leaves the mix as it was, each step below follows the square law, 0 is
 // silence, and values outside the range are clamped.
-TEST(SoundDevice, MasterLevelScalesTheWholeMixInTenSteps) {
-  SOUND_DEVICE* device = nullptr;
-  ASSERT_EQ(Sound_Create(&device), SOUND_OK);
+TEST_F(SoundDevice, MasterLevelScalesTheWholeMixInTenSteps) {
   const WAVE_FORMAT format = Mono8(11025);
   SOUND_BUFFER* a = Make_Buffer(device, &format, 4000);
   SOUND_BUFFER* b = Make_Buffer(device, &format, 4000);
@@ -283,5 +278,4 @@ TEST(SoundDevice, MasterLevelScalesTheWholeMixInTenSteps) {
 
   Buffer_Release(a);
   Buffer_Release(b);
-  Sound_Release(device);
 }

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -56,6 +58,22 @@ std::string Write_Temp_File(const std::string& name, const std::vector<uint8_t>&
     std::fclose(file);
   }
   return path;
+}
+
+std::string Temp_Path(const std::string& name) {
+  return Process_Temp_Folder() + "/" + name;
+}
+
+std::string Read_File(const std::string& path, bool* exists) {
+  std::ifstream in(path, std::ios::binary);
+  if (exists) *exists = in.is_open();
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Write_File(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
 }
 
 }  // namespace support

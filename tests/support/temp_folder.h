@@ -30,5 +30,13 @@ const std::string& Process_Temp_Folder();
 // of that name) and returns its path. A failed write leaves no file or a
 // short one, which the test then sees when it opens the path.
 std::string Write_Temp_File(const std::string& name, const std::vector<uint8_t>& bytes);
+// The path of `name` in Process_Temp_Folder().
+std::string Temp_Path(const std::string& name);
+
+// The whole file's bytes ("" when it cannot be opened; `exists` says which).
+std::string Read_File(const std::string& path, bool* exists = nullptr);
+// Writes `bytes` as the whole file `path` (replacing one of that name, a
+// link's target included); true when all of it was written.
+bool Write_File(const std::string& path, const std::string& bytes);
 
 }  // namespace support

@@ -57,19 +57,79 @@ export function installProbe() {
   }
   for (let i = 207; i <= 219; i++) rockColours.delete(rgbOf(i));
   rockColours.delete(rgbOf(255));
-  const digits = bmp('numbers.bmp');  // ten cells of 16 x 24, shown from row 22
-  function digitScore(f, d, x0) {
+  // The share of the opaque pixels of a w x h cell of a sheet (its left edge
+  // at column `left`) shown unchanged with its corner at (x0, y0).
+  function cellScore(f, sheet, left, w, h, x0, y0) {
     let opaque = 0, same = 0;
-    for (let y = 0; y < 24; y++)
-      for (let x = 0; x < 16; x++) {
-        const index = digits.at(16 * d + x, y);
+    for (let y = 0; y < h; y++)
+      for (let x = 0; x < w; x++) {
+        const index = sheet.at(left + x, y);
         if (!index) continue;
         opaque++;
-        if (f.at(x0 + x, 22 + y) === rgbOf(index)) same++;
+        if (f.at(x0 + x, y0 + y) === rgbOf(index)) same++;
       }
     return opaque ? same / opaque : 0;
   }
+  const digits = bmp('numbers.bmp');  // ten cells of 16 x 24, shown from row 22
+  const digitScore = (f, d, x0) => cellScore(f, digits, 16 * d, 16, 24, x0, 22);
+  const pictures = {};
+  const picture = (name) => pictures[name] || (pictures[name] = bmp(name));
+  // The share of a picture's pixels (its nonzero ones when `transparent`)
+  // shown unchanged with its corner at (x0, y0).
+  function shown(f, p, x0, y0, transparent) {
+    let all = 0, same = 0;
+    for (let y = 0; y < p.h; y++)
+      for (let x = 0; x < p.w; x++) {
+        const i = p.at(x, y);
+        if (transparent && !i) continue;
+        all++;
+        if (f.at(x0 + x, y0 + y) === rgbOf(i)) same++;
+      }
+    return all ? same / all : 0;
+  }
+  function centred(name, transparent) {
+    const f = grab(), p = picture(name);
+    return shown(f, p, (f.w >> 1) - (p.w >> 1), (f.h >> 1) - (p.h >> 1), transparent);
+  }
   window.__probe = {
+    // The share of the controls screen's picture, and of the game-over
+    // picture's ink, shown unchanged (centred).
+    about: () => centred('about.bmp', false),
+    dead: () => centred('dead.bmp', true),
+    // The rank picture under the best score (centred across, its top 15 below the middle).
+    rank: (name) => {
+      const f = grab(), p = picture(name);
+      return shown(f, p, (f.w >> 1) - (p.w >> 1), (f.h >> 1) + 15, true);
+    },
+    // The skill row of the title whose frame's top edge is drawn over the
+    // picture (the rows of the title picture: 46 apart from 185), or -1.
+    highlight: () => {
+      const f = grab(), t = picture('title.bmp');
+      const x0 = (f.w - t.w) >> 1, y0 = (f.h - t.h) >> 1;
+      let best = -1, most = 0;
+      for (let row = 0; row < 4; row++) {
+        const y = 185 + 46 * row + 1;
+        let changed = 0;
+        for (let x = 40; x < 350; x++) if (f.at(x0 + x, y0 + y) !== rgbOf(t.at(x, y))) changed++;
+        if (changed > most) { most = changed; best = row; }
+      }
+      return most > 250 ? best : -1;
+    },
+    // The spare ships drawn in the head-up display: one 16-pixel symbol
+    // (any frame of its animation) each, centred 16 apart leftwards from 16
+    // left of the right edge, 56 down. Rocks are drawn after them and may
+    // hide one for a moment.
+    lives: () => {
+      const f = grab(), p = picture('shield.bmp');
+      let count = 0;
+      for (; count < 4; count++) {
+        let best = 0;
+        for (let frame = 0; frame < 10; frame++)
+          best = Math.max(best, cellScore(f, p, 16 * frame, 16, 16, f.w - 24 - 16 * count, 48));
+        if (best < 0.85) break;
+      }
+      return count;
+    },
     size: () => [canvas.width, canvas.height, canvas.getBoundingClientRect().width,
                  canvas.getBoundingClientRect().height, getComputedStyle(canvas).imageRendering],
     // The share of the title picture's pixels shown unchanged (centred).
