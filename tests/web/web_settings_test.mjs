@@ -88,7 +88,7 @@ try {
   const paceStart = await page.evaluate(() => performance.now());
   await sleep(2000);
   const intervals = await page.evaluate((t0) => {
-    const t = Module.VortrelHost.presentTimes.filter((x) => x >= t0);
+    const t = Module.VortrelHost.clockWaitTimes.filter((x) => x >= t0);
     return t.slice(1).map((x, i) => x - t[i]);
   }, paceStart);
   const mean = intervals.reduce((a, b) => a + b, 0) / intervals.length;
