@@ -279,8 +279,11 @@ void Win_Audio_Refuse_Opens(int count) {
   InterlockedExchange(&audio.refuse_open, count);
 }
 
-int Host_Audio_Start() {
-  if (audio.started) return audio.rate;
+namespace {
+
+// Starts the sound thread once; whether it runs.
+int Start_Thread() {
+  if (audio.started) return audio.thread != nullptr;
   audio.started = 1;
   if (!audio.lock_made) {
     InitializeCriticalSection(&audio.lock);
@@ -292,6 +295,17 @@ int Host_Audio_Start() {
   audio.thread = CreateThread(nullptr, 0, Audio_Thread, nullptr, 0, nullptr);
   if (!audio.thread) return 0;
   std::atexit(Stop_At_Exit);
+  return 1;
+}
+
+}  // namespace
+
+void Win_Audio_Open_Early() {
+  Start_Thread();
+}
+
+int Host_Audio_Start() {
+  if (!Start_Thread()) return 0;
   // A device that does not answer within two seconds is taken as none.
   if (WaitForSingleObject(audio.ready, 2000) != WAIT_OBJECT_0) return 0;
   return audio.rate;

@@ -2,6 +2,10 @@
 // and the audio check (tests/win32/audio_check.cpp) reach it.
 #pragma once
 
+// Starts opening the sound device now, on the sound thread, so that it is
+// ready by the time the game asks for it (Host_Audio_Start waits for it):
+// the device's start overlaps the window's and the data's.
+void Win_Audio_Open_Early();
 // Ends the sound thread and closes its device (done by itself at exit).
 void Win_Audio_Stop();
 // How many devices were opened since the start (the first one, then each
