@@ -44,7 +44,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -3 "$work/wineboot.log")"
   wineserver -w  # until the prefix is written
 fi
-wineserver -p 60  # one server for every run below, so each starts at once
+# One server for every run below, so each starts at once (or the one a run
+# just before left, which says so and fails).
+wineserver -p 60 2>/dev/null || true
 roaming=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming
 [ -d "$roaming" ] || fail "no AppData folder in the prefix"
 
@@ -289,7 +291,7 @@ fi
 timeout 10 wineserver -k 2>/dev/null || true
 kill "$xserver" 2>/dev/null || true
 start_xvfb 2560x1440 "$work/xvfb2.log" || fail "no 2560x1440 X server"
-wineserver -p 60
+wineserver -p 60 2>/dev/null || true
 convert -size 1280x720 xc:black "$game_dir/title.bmp" -geometry +320+120 -composite -sample 200% -depth 8 \
   "$work/expected2.png"
 run_game "$work/game3.log" || fail "no window on the 2560x1440 desktop"
