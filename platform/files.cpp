@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/files_common.h"
 #include "platform/platform_internal.h"
 
 namespace {
@@ -183,16 +184,9 @@ void Sync_Folder(const char* target) {
 
 // "<name>.<pid>-<n>.tmp" of a process that is gone: a save it never finished.
 void Remove_If_Stale(const char* folder, const char* base, size_t base_length, const char* name) {
-  if (std::strncmp(name, base, base_length) != 0 || name[base_length] != '.') return;
-  const char* p = name + base_length + 1;
-  long pid = 0;
-  int digits = 0;
-  for (; *p >= '0' && *p <= '9' && digits < 10; p++, digits++) pid = pid * 10 + (*p - '0');
-  if (digits == 0 || *p++ != '-') return;
-  int counter_digits = 0;
-  for (; *p >= '0' && *p <= '9'; p++) counter_digits++;
-  if (counter_digits == 0 || std::strcmp(p, ".tmp") != 0) return;
-  if (pid <= 0 || pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return;
+  const unsigned long long pid = File_Temporary_Owner(name, base, base_length);
+  if (pid == 0 || pid > 0x7FFFFFFFull || static_cast<pid_t>(pid) == getpid()) return;
+  if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return;
   PATH_TEXT stale;
   if (std::snprintf(stale.text, sizeof stale.text, "%s/%s", folder, name) >= int{sizeof stale.text}) return;
   struct stat st;
@@ -314,13 +308,7 @@ int File_Absolute_Path(const char* path, char* out, size_t capacity) {
 }
 
 int File_Save_Begin(const char* path, unsigned new_mode, FILE_SAVE_TYP* save) {
-  save->lock_fd = -1;
-  save->lock_is_file = 0;
-  save->exists = 0;
-  save->in_place = 0;
-  save->target[0] = 0;
-  save->mode = 0;
-  save->new_mode = new_mode & 0777;
+  File_Save_Clear(save, new_mode);
   Platform_Hold_End_Signals();
   if (!path || !*path) {
     errno = ENOENT;

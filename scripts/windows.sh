@@ -23,9 +23,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
 fi
 
-# The data and the icon's images, made natively.
-cmake -S "$root" -B "$native" -DVORTREL_TESTS=OFF >/dev/null
-cmake --build "$native" -j"$jobs" --target vortrel_data vortrel_make_icon
+# The data and the icon's images, made natively, and the damaged-file table's
+# runner for the test under Wine (tests/win32/wine_file_cases.cpp).
+cmake -S "$root" -B "$native" -DVORTREL_TESTS=ON >/dev/null
+cmake --build "$native" -j"$jobs" --target vortrel_data vortrel_make_icon wine_file_cases
 icons="$build/icons"
 mkdir -p "$icons"
 pngs=()
@@ -40,7 +41,7 @@ c++ -O2 -std=c++17 -Wall -Wextra -o "$icons/make_ico" "$root/platform/win32/tool
 # The program, cross-compiled, and what ships it.
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
   -DVORTREL_WIN_DATA_DIR="$native/data" -DVORTREL_WIN_ICON="$icons/vortrel.ico" >/dev/null
-cmake --build "$build" -j"$jobs" --target vortrel vortrel_files_check
+cmake --build "$build" -j"$jobs" --target vortrel vortrel_files_check vortrel_audio_check
 cmake --build "$build" --target win_zip
 if command -v makensis >/dev/null 2>&1; then cmake --build "$build" --target win_installer; fi
 

@@ -17,6 +17,7 @@
 #include <cwchar>
 
 #include "platform/files.h"
+#include "platform/files_common.h"
 #include "platform/win32/win32_bridge.h"
 #include "platform/win32/win32_text.h"
 
@@ -302,15 +303,7 @@ void Remove_If_Stale(const WIDE_PATH& folder, const wchar_t* base, size_t base_l
                      const WIN32_FIND_DATAW& found) {
   const wchar_t* name = found.cFileName;
   if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) return;
-  if (std::wcsncmp(name, base, base_length) != 0 || name[base_length] != L'.') return;
-  const wchar_t* p = name + base_length + 1;
-  unsigned long long pid = 0;
-  int digits = 0;
-  for (; *p >= L'0' && *p <= L'9' && digits < 10; p++, digits++) pid = pid * 10 + (*p - L'0');
-  if (digits == 0 || *p++ != L'-') return;
-  int counter_digits = 0;
-  for (; *p >= L'0' && *p <= L'9'; p++) counter_digits++;
-  if (counter_digits == 0 || std::wcscmp(p, L".tmp") != 0) return;
+  const unsigned long long pid = File_Temporary_Owner(name, base, base_length);
   if (pid == 0 || pid > 0xFFFFFFFFull || pid == GetCurrentProcessId()) return;
   HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
   if (process) {
@@ -377,13 +370,7 @@ int File_Make_Folders_For(const char* path) {
 }
 
 int File_Save_Begin(const char* path, unsigned new_mode, FILE_SAVE_TYP* save) {
-  save->lock_fd = -1;
-  save->lock_is_file = 0;
-  save->exists = 0;
-  save->in_place = 0;
-  save->target[0] = 0;
-  save->mode = 0;
-  save->new_mode = new_mode & 0777;
+  File_Save_Clear(save, new_mode);
   Win_Hold_End_Signals();
   if (!path || !*path) {
     errno = ENOENT;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/win32_audio.h"
 #include "platform/win32/win32_bridge.h"
 #include "platform/win32/win32_text.h"
 
@@ -91,6 +92,7 @@ int wmain(int argc, wchar_t** wargv) {
     Win_Narrow(wargv[i], narrow.data(), narrow.size());
     args.emplace_back(narrow.data());
   }
+  if (!Has_Option(args, "--help") && !Has_Option(args, "--version")) Win_Audio_Open_Early();
   const std::wstring program_folder = Program_Folder();
   const bool installed =
       !program_folder.empty() &&

@@ -298,6 +298,9 @@ struct FileCase {
   // check of the files follows.
   std::function<bool(const Runner&)> in_child;
   std::function<void()> after;
+  // Why the case cannot run against the Windows build under Wine
+  // (tests/win32/wine_file_cases.cpp runs the others there); null: it runs.
+  const char* not_under_wine = nullptr;
 };
 
 std::string Fatal(const std::string& message) {
@@ -336,6 +339,9 @@ bool Palette_Is_Corvanes(const Runner&) {
 
 std::vector<FileCase> Cases() {
   const std::string corvane = "Function Load_Bitmap_File Failure when loading corvane.bmp";
+  // Under Wine (run as root here, and a prefix serves only its owner) no
+  // user is stopped by permissions.
+  const char* no_user = "Wine runs as root here, and a Wine prefix serves only its owner";
   auto scores_kept = [] {
     Expect_Scores(kScores);
     EXPECT_EQ(Mode_Of("hscores.dat"), "0644");
@@ -357,6 +363,11 @@ std::vector<FileCase> Cases() {
        Fatal("Function Load_Bitmap_File Failure when loading rocka.bmp"), nullptr, scores_kept},
       {"folder as rocka.bmp", [] { Replace_With_Folder("rocka.bmp"); }, START_ONLY, 0, AS_IS, 1,
        Fatal("Function Load_Bitmap_File Failure when loading rocka.bmp"), nullptr, scores_kept},
+      {"truncated title.bmp", [] { Write_File("title.bmp", Data_Bytes("title.bmp").substr(0, 1000)); },
+       START_ONLY, 0, AS_IS, 1, Fatal("Function Load_Bitmap_File Failure when loading title.bmp"), nullptr,
+       scores_kept},
+      {"empty title.bmp", [] { Write_File("title.bmp", ""); }, START_ONLY, 0, AS_IS, 1,
+       Fatal("Function Load_Bitmap_File Failure when loading title.bmp"), nullptr, scores_kept},
       {"/dev/zero link as title.bmp", [] { Replace_With_Link("title.bmp", "/dev/zero"); }, START_ONLY, 0,
        AS_IS, 1, Fatal("Function Load_Bitmap_File Failure when loading title.bmp"), nullptr, scores_kept},
       // Depths the game cannot show: refused, and the message still shows.
@@ -391,7 +402,8 @@ std::vector<FileCase> Cases() {
        [] {
          ASSERT_EQ(chmod("hscores.dat", 0644), 0);
          Expect_Scores(kScores);
-       }},
+       },
+       no_user},
       {"read-only hscores.dat", [] { ASSERT_EQ(chmod("hscores.dat", 0444), 0); }, BEST_THEN_ESC, 0, NON_ROOT,
        0, Will_Not_Save("is not writable (Permission denied)"),
        [](const Runner& run) {
@@ -400,7 +412,8 @@ std::vector<FileCase> Cases() {
        [] {
          Expect_Scores(kScores);
          EXPECT_EQ(Mode_Of("hscores.dat"), "0444");
-       }},
+       },
+       no_user},
       {"hscores.dat linked into another folder",
        [] {
          fs::create_directory("saves");
@@ -451,7 +464,8 @@ std::vector<FileCase> Cases() {
          ASSERT_EQ(chmod(".", 0755), 0);
          EXPECT_FALSE(File_Exists("hscores.dat"));
          EXPECT_EQ(Own_Files(), (std::set<std::string>{}));
-       }},
+       },
+       no_user},
       // Shared scores: the file may be written, its folder not.
       {"writable hscores.dat in a read-only folder",
        [] {
@@ -464,32 +478,38 @@ std::vector<FileCase> Cases() {
          Expect_Scores(kScoresAfterBest);
          EXPECT_EQ(Mode_Of("hscores.dat"), "0666");
          EXPECT_EQ(Own_Files(), (std::set<std::string>{"hscores.dat"}));
-       }},
+       },
+       no_user},
       // The disk is gone with the child: the child checks the bytes itself.
       {"full disk", Fill_Disk, ESC_IN_GAME, 0, SMALL_DISK, 0, Not_Saved("No space left on device"),
        [](const Runner&) {
          return Read_File("hscores.dat") == kScores &&
                 Own_Files() == std::set<std::string>{"filler", "hscores.dat"};
        },
-       nullptr},
+       nullptr,
+       "every Wine run shares one wineserver, which opens the files outside the child's mount namespace"},
       // A fatal error after a best score: the best was saved when its game ended.
       {"damaged about.bmp after a best score", [] { Replace_With_Fifo("about.bmp"); }, BEST_THEN_ABOUT, 0,
        AS_IS, 1, Fatal("Function Load_Bitmap_File Failure when loading about.bmp"), nullptr,
        [] { Expect_Scores(kScoresAfterBest); }},
   };
-  // The signals that ask a program to end do what Esc does.
+  // The signals that ask a program to end do what Esc does. (A Windows
+  // program gets no POSIX signals: ending the session and closing its console
+  // stand for them there, and wine_test.sh plays those.)
+  const char* no_signals = "a Windows program gets no POSIX signals (wine_test.sh ends the session instead)";
   for (int signal_number : {SIGHUP, SIGTERM, SIGINT}) {
     cases.push_back({strsignal(signal_number), nullptr, SIGNAL_IN_GAME, signal_number, AS_IS, 0, "^$",
-                     nullptr, [] { Expect_Scores(kScoresAfterBest); }});
+                     nullptr, [] { Expect_Scores(kScoresAfterBest); }, no_signals});
   }
   // A closed terminal's two hangups, or a repeated kill: still the save.
   cases.push_back({"two hangups at once", nullptr, SIGNAL_TWICE, SIGHUP, AS_IS, 0, "^$", nullptr,
-                   [] { Expect_Scores(kScoresAfterBest); }});
+                   [] { Expect_Scores(kScoresAfterBest); }, no_signals});
   cases.push_back({"two terminations at once", nullptr, SIGNAL_TWICE, SIGTERM, AS_IS, 0, "^$", nullptr,
-                   [] { Expect_Scores(kScoresAfterBest); }});
+                   [] { Expect_Scores(kScoresAfterBest); }, no_signals});
   // No best made: nothing is written.
   cases.push_back({"hangup on the title screen", [] { fs::remove("hscores.dat"); }, SIGNAL_AT_TITLE, SIGHUP,
-                   AS_IS, 0, "^$", nullptr, [] { EXPECT_EQ(Own_Files(), (std::set<std::string>{})); }});
+                   AS_IS, 0, "^$", nullptr, [] { EXPECT_EQ(Own_Files(), (std::set<std::string>{})); },
+                   no_signals});
   return cases;
 }
 

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# The Windows build under Wine: first the safe writer on its own
-# (tests/win32/files_check.cpp), then the game on a virtual X server at
-# 1920 x 1080, run from the shipped zip unpacked into a folder whose name
+# The Windows build under Wine: first the safe writer and the sound thread on
+# their own (tests/win32/files_check.cpp, audio_check.cpp), then the game on
+# a virtual X server at 1920 x 1080, run from the shipped zip unpacked into a folder whose name
 # holds accents and CJK letters: the title matches title.bmp pixel for pixel
 # where the layout rule puts it; F2 starts a game with the ship centred; held
 # keys turn and fire (seen on screen and in the game's own recording);
 # Alt+Enter gives a window and back; a game's best is merged into the stored
-# ones, survives a restart and is saved when the session ends; a damaged data
-# file gives its fatal message on screen and exit status 1; then the
+# ones, survives a restart and is saved when the session ends; the Linux
+# build's damaged-file table gives the same messages and status; then the
 # installer installs silently, the installed game starts and the uninstaller
 # removes it.
 # Wine's prefix is made once, under the build folder.
@@ -44,7 +44,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -3 "$work/wineboot.log")"
   wineserver -w  # until the prefix is written
 fi
-wineserver -p 60  # one server for every run below, so each starts at once
+# One server for every run below, so each starts at once (or the one a run
+# just before left, which says so and fails).
+wineserver -p 60 2>/dev/null || true
 roaming=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming
 [ -d "$roaming" ] || fail "no AppData folder in the prefix"
 
@@ -66,6 +68,14 @@ mkdir -p "$work/files ünïcödé 游戏"
 (cd "$work/files ünïcödé 游戏" && timeout 60 wine "$build/vortrel_files_check.exe") >"$work/files.log" 2>&1 ||
   fail "the files check: $(cat "$work/files.log")"
 echo "  $(tail -1 "$work/files.log")"
+
+# The sound thread on its own: a lost device reopened, none a silent game.
+[ -f "$build/vortrel_audio_check.exe" ] || fail "no vortrel_audio_check.exe (scripts/windows.sh builds it)"
+PULSE_SERVER=$sound_server timeout 60 wine "$build/vortrel_audio_check.exe" >"$work/audio.log" 2>&1 ||
+  fail "the audio check: $(grep -v '^ALSA' "$work/audio.log")"
+timeout 60 wine "$build/vortrel_audio_check.exe" --no-device >>"$work/audio.log" 2>&1 ||
+  fail "the audio check without a device: $(grep -v '^ALSA' "$work/audio.log")"
+echo "  $(grep '^audio check:' "$work/audio.log"); with no device: $(sed -n 's/^audio check (no device): //p' "$work/audio.log")"
 
 folder="$work/Vortrel ünïcödé 游戏"
 mkdir -p "$folder"
@@ -254,38 +264,23 @@ kill "$game" 2>/dev/null || true
 wait "$game" 2>/dev/null || true
 echo "  the session's end saved the best scores"
 
-# Damaged data: the fatal message on screen (green text at the top left), on
-# standard error, and exit status 1, for each way title.bmp can be wrong here
-# (a folder stands in for the FIFO, socket and device of Linux, which a
-# Windows program cannot meet in a data folder).
-cp "$game_dir/title.bmp" "$work/title.bmp"
-damage() {
-  rm -rf "$game_dir/title.bmp"
-  case $1 in
-    truncated) head -c 1000 "$work/title.bmp" >"$game_dir/title.bmp" ;;
-    empty) : >"$game_dir/title.bmp" ;;
-    missing) ;;
-    folder) mkdir "$game_dir/title.bmp" ;;
-  esac
-}
-for case in truncated empty missing folder; do
-  damage "$case"
-  run_game "$work/fatal.log" || fail "no window with a $case title.bmp"
-  green=0
-  for _ in $(seq 40); do
-    shot fatal
-    green=$(convert "$work/fatal.png" -crop 600x20+0+0 +repage -fx 'g>0.5 && r<0.5 && b<0.5' -format '%[fx:mean*w*h]' info:)
-    awk -v g="$green" 'BEGIN { exit !(g > 50) }' && break
-    sleep 0.2
-  done
-  awk -v g="$green" 'BEGIN { exit !(g > 50) }' || fail "$case title.bmp: no green message at the top left ($green pixels)"
-  wait_end
-  [ "$status" = 1 ] || fail "exit status $status with a $case title.bmp"
-  grep -q "Failure when loading title.bmp" "$work/fatal.log" || fail "$case title.bmp: no message on standard error"
-  echo "  $case title.bmp: the message on screen ($green green pixels) and status 1"
-done
-rm -rf "$game_dir/title.bmp"
-cp "$work/title.bmp" "$game_dir/title.bmp"
+# The Linux build's damaged-file table (tests/shell/player_files_test.cpp),
+# each case Wine can run, on the Windows build (wine_file_cases.cpp): a
+# damaged data file gives its fatal message on screen (green text at the top
+# left) and on standard error, and exit status 1; an odd scores file is
+# refused with its message and left alone. One case after the other: a
+# fatal message stays five seconds, but the cases cannot share the screen,
+# and Wine on a second X server shows the game's window there before its
+# picture (the message would not be seen).
+cases=$build/native/tests/wine_file_cases
+[ -x "$cases" ] || fail "no $cases (scripts/windows.sh builds it)"
+rm -rf "$roaming/Vortrel"
+VORTREL_WINE_CASE=$here/wine_file_case.sh WINE_CASE_EXE="$game_dir/vortrel.exe" WINE_CASE_TITLE="$work/expected.png" \
+  PULSE_SERVER=$sound_server "$cases" --gtest_filter='*PlayerFilesUnderWine*' >"$work/table.log" 2>&1 ||
+  fail "the damaged-file table: $(grep -v '^ALSA' "$work/table.log" | grep -B2 -A12 Failure | head -40)"
+echo "  damaged-file table: $(grep -c '^\[       OK' "$work/table.log") cases as on Linux; not under Wine:"
+awk '/^\[ RUN/ { name = $NF; sub(/.*\//, "", name) } grab { print "    " name ": " $0; grab = 0 }
+  /: Skipped$/ { grab = 1 }' "$work/table.log"
 
 if [ -n "$setup" ]; then
   WORK=$work "$here/installer_test.sh" "$setup" "$roaming" || fail "installer"
@@ -296,7 +291,7 @@ fi
 timeout 10 wineserver -k 2>/dev/null || true
 kill "$xserver" 2>/dev/null || true
 start_xvfb 2560x1440 "$work/xvfb2.log" || fail "no 2560x1440 X server"
-wineserver -p 60
+wineserver -p 60 2>/dev/null || true
 convert -size 1280x720 xc:black "$game_dir/title.bmp" -geometry +320+120 -composite -sample 200% -depth 8 \
   "$work/expected2.png"
 run_game "$work/game3.log" || fail "no window on the 2560x1440 desktop"
