@@ -69,8 +69,8 @@ int wmain(int argc, wchar_t** argv) {
     Sleep(300);
     CHECK(Mixed() == 0);
     CHECK(Win_Audio_Devices_Opened() == 0);
-    Host_Audio_Lock();  // usable with no device
-    Host_Audio_Unlock();
+    Host_Audio_Lock(1);  // usable with no device
+    Host_Audio_Lock(0);
     Win_Audio_Stop();
     std::printf("audio check (no device): %s\n", failures ? "FAILED" : "all passed");
     return failures ? 1 : 0;
