@@ -222,6 +222,11 @@ void Display_Present_If_Visible(SURFACE* surface) {
   if (surface && surface == visible) Present(surface);
 }
 
+void Platform_On_Picture_Lost() {
+  Shown_Forget();
+  if (visible && !Busy(visible)) Present(visible);
+}
+
 // ---- Device ---------------------------------------------------------------
 int Display_Create(DISPLAY** out) {
   if (!out) return DISPLAY_ERR_INVALID;

@@ -47,6 +47,10 @@ void Platform_On_Key(int scan_code, int down);  // scan codes of platform/input.
 void Platform_On_Focus(int focused);            // keyboard taken away while 0
 void Platform_On_Minimized(int minimized);
 void Platform_On_Close();  // the player closed the window
+// The host no longer holds the picture it was last given (its window's
+// pixels were made anew at another size): the visible surface is presented
+// again, now or at the end of the drawing under way.
+void Platform_On_Picture_Lost();
 // The display is going or gone (the window system's server ended, the web
 // page is being left): runs the game's keeping function (Win_At_Display_Lost).
 // A desktop host then ends the process itself, calling nothing more on the
