@@ -59,14 +59,11 @@ void Platform_On_Display_Lost();
 
 // ---- Time -----------------------------------------------------------------
 uint32_t Host_Ticks();  // milliseconds, rising, wrapping
-// Gives the processor away for at least `ms` milliseconds; 0 for a moment
-// only. Every wait of the game comes here, so a host that must hand control
-// back to an event loop of its own can do it in this call.
-void Host_Sleep_Ms(uint32_t ms);
 // Gives the processor away until Host_Ticks() reads `tick` (taken as up to
-// 2^31 ms ahead; one reached or passed only yields a moment). A host may wake
-// a little early, never more than a millisecond; the caller then watches the
-// tick for the rest.
+// 2^31 ms ahead; one reached or passed only yields a moment). Every wait of
+// the game comes here, so a host that must hand control back to an event
+// loop of its own can do it in this call. A host may wake early (its timer
+// is coarser, an event came); the caller then sleeps again until the tick.
 void Host_Sleep_Until_Tick(uint32_t tick);
 void Host_Wait_Vertical_Blank();  // until the next display refresh
 

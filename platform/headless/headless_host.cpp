@@ -136,14 +136,11 @@ uint32_t Host_Ticks() {
   return h.ticks++;
 }
 
-void Host_Sleep_Ms(uint32_t ms) {
-  h.ticks += ms;
-  h.slept_ms += ms;
-}
-
 void Host_Sleep_Until_Tick(uint32_t tick) {
   const int32_t ahead = static_cast<int32_t>(tick - h.ticks);
-  if (ahead > 0) Host_Sleep_Ms(static_cast<uint32_t>(ahead));
+  if (ahead <= 0) return;
+  h.ticks += static_cast<uint32_t>(ahead);
+  h.slept_ms += static_cast<uint32_t>(ahead);
 }
 
 void Host_Wait_Vertical_Blank() {

@@ -201,10 +201,6 @@ uint32_t Host_Ticks() {
   return static_cast<uint32_t>(Ticks_Since_Origin(Counter_Now()));
 }
 
-void Host_Sleep_Ms(uint32_t ms) {
-  SDL_Delay(ms);
-}
-
 // A sleep in nanoseconds to the moment the tick begins (it wakes late by
 // tens of microseconds, never early), so a frame's wait watches the tick for
 // next to nothing.
@@ -224,7 +220,8 @@ void Host_Sleep_Until_Tick(uint32_t tick) {
   }
 }
 
-// Sleeps to the next refresh boundary; the counter is watched only for what
+// Sleeps to the next refresh boundary (counted from the last present that
+// waited for one, where presents wait); the counter is watched only for what
 // the sleep left (it never ends early, and wakes late by tens of microseconds).
 void Host_Wait_Vertical_Blank() {
   if (!video_started) {
@@ -232,6 +229,12 @@ void Host_Wait_Vertical_Blank() {
     return;
   }
   const double frequency = static_cast<double>(Tick_Clock_Started().frequency);
+  // A present that waited for the display's refresh sets the phase of the
+  // refreshes; one that ended just now was this wait already.
+  if (const uint64_t synced = Sdl_Video_Take_Synced_Present()) {
+    refresh_origin = synced;
+    if (static_cast<double>(SDL_GetPerformanceCounter() - synced) < frequency / 1000) return;
+  }
   auto seconds = [frequency] { return (SDL_GetPerformanceCounter() - refresh_origin) / frequency; };
   const double now = seconds();
   const double next = (static_cast<uint64_t>(now / refresh_period) + 1) * refresh_period;

@@ -125,17 +125,20 @@ uint32_t Host_Ticks() {
   return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now()));
 }
 
-void Host_Sleep_Ms(uint32_t ms) {
-  reads_since_yield = 0;
-  Web_Sleep(ms);
-}
-
-// A browser's timers fire late by a millisecond or more, so the sleep ends
-// one short and the caller watches the tick (yielding) for the rest.
+// One timer to the moment the tick begins (rounded up to the timer's whole
+// milliseconds, so it wakes within that tick unless the browser is late); a
+// tick reached or passed yields once. Nothing spins: the page sleeps.
 void Host_Sleep_Until_Tick(uint32_t tick) {
   Report_Phase(1);
-  const int32_t ahead = static_cast<int32_t>(tick - Host_Ticks());
-  Host_Sleep_Ms(ahead > 1 ? static_cast<uint32_t>(ahead - 1) : 0);
+  reads_since_yield = 0;
+  const double now = emscripten_get_now();
+  const uint64_t now_tick = static_cast<uint64_t>(now);
+  const int32_t ahead = static_cast<int32_t>(tick - static_cast<uint32_t>(now_tick));
+  if (ahead <= 0) {
+    Web_Yield();
+    return;
+  }
+  Web_Sleep(static_cast<double>(now_tick) + ahead - now);
 }
 
 // The browser's next animation frame: the display's refresh.

@@ -30,12 +30,10 @@ var VortrelHost = {
       VortrelHost.channel.port2.postMessage(0);
     });
   },
-  // A timer for the bulk of the time (it may fire a little late), then
-  // short yields up to the moment itself.
-  sleep: async function (ms) {
-    var end = performance.now() + ms;
-    if (ms > 3) await new Promise(function (resolve) { setTimeout(resolve, ms - 2); });
-    do await VortrelHost.yieldOnce(); while (performance.now() < end);
+  // One timer, never early: whole milliseconds at least `ms` away (it may
+  // fire a little late; the caller sleeps again if it woke too soon).
+  sleep: function (ms) {
+    return new Promise(function (resolve) { setTimeout(resolve, Math.max(1, Math.ceil(ms))); });
   },
   // The next animation frame; a hidden tab gets none, so a timer stands in.
   nextFrame: function () {
