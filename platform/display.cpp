@@ -278,7 +278,6 @@ int Display_Create_Surface(DISPLAY* display, const SURFACE_DESC* desc, SURFACE**
       back->front = primary;
     }
     visible = primary;
-    Shown_Reserve(primary->pitch, primary->height);
     *out = primary;
     return DISPLAY_OK;
   }

@@ -21,14 +21,10 @@ int Host_Desktop_Size(int* width, int* height);
 void Host_Set_Mode(int width, int height);
 // Shows an 8-bit picture through the palette (256 entries). Called after a
 // flip, after an unlock, fill or text on the visible surface, and after any
-// change of the visible palette, whenever that leaves a picture different
-// from the one this host was last given (else Host_Present_Unchanged).
+// change of the visible palette, whenever that leaves a picture other than
+// the one this host was last given; never while the picture stays as it is.
+// A host redraws its last picture on exposure by itself.
 void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const PALETTE_ENTRY* palette);
-// Called instead of Host_Present when the picture to show is exactly the one
-// the host was last given (same size, pixels and palette; never after a mode
-// change): there is nothing to draw. A host redraws its last picture on
-// exposure by itself.
-void Host_Present_Unchanged();
 void Host_Show_Cursor(int show);
 // Full screen on the desktop (nonzero), or a window of window_width x
 // window_height (0 x 0: fitted to the display mode). Called before the window

@@ -44,6 +44,13 @@ struct Headless {
 };
 Headless h;
 
+// A picture handed over, or a refresh waited for (where the still screens
+// look for input): the test sees a frame shown and may script input.
+void Shown_To_Test() {
+  ++h.present_count;
+  if (h.present_hook) h.present_hook(h.present_count, h.present_context);
+}
+
 void Queue(EVENT_KIND kind, int value) {
   if (h.event_count < static_cast<int>(sizeof h.events / sizeof h.events[0]))
     h.events[h.event_count++] = Event{kind, value};
@@ -82,13 +89,7 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
   h.frame_height = height;
   std::memcpy(h.frame_palette, palette, sizeof h.frame_palette);
   ++h.picture_count;
-  Host_Present_Unchanged();
-}
-
-// The picture kept is still the one to show; a test still sees a present.
-void Host_Present_Unchanged() {
-  ++h.present_count;
-  if (h.present_hook) h.present_hook(h.present_count, h.present_context);
+  Shown_To_Test();
 }
 
 void Host_Show_Cursor(int show) {
@@ -145,6 +146,7 @@ void Host_Sleep_Until_Tick(uint32_t tick) {
 
 void Host_Wait_Vertical_Blank() {
   h.ticks += 16;
+  Shown_To_Test();
 }
 
 int Host_Joystick_Count() {

@@ -254,7 +254,6 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
   Redraw();
 }
 
-void Host_Present_Unchanged() {}  // the window keeps its picture; exposure redraws it
 
 void Sdl_Video_Handle_Window_Event(const SDL_WindowEvent& event) {
   switch (event.event) {

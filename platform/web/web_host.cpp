@@ -91,11 +91,6 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
   Web_Put_Picture(rgba.data(), width, height);
 }
 
-// The canvas keeps its picture: only the frame is counted.
-void Host_Present_Unchanged() {
-  Web_Present_Again();
-}
-
 // The page always has its window's size; only full screen can change, and
 // only once the game runs: a page cannot open in full screen by itself (the
 // settings' choice at start is left to Alt+Enter or the page's button).
@@ -142,8 +137,10 @@ void Host_Sleep_Until_Tick(uint32_t tick) {
 }
 
 // The browser's next animation frame: the display's refresh.
+// The canvas keeps its picture; the refresh is counted as a frame shown.
 void Host_Wait_Vertical_Blank() {
   Report_Phase(0);
   reads_since_yield = 0;
   Web_Next_Frame();
+  Web_Present_Again();
 }

@@ -335,7 +335,6 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
   Redraw();
 }
 
-void Host_Present_Unchanged() {}  // the window keeps its picture; WM_PAINT redraws it
 
 void Host_Show_Cursor(int show) {
   w.cursor_wanted = show ? 1 : 0;
