@@ -223,6 +223,7 @@ int WinMain(HINSTANCE_T instance, HINSTANCE_T previous, char* command_line, int 
       DI_Read_Keyboard();
       Pad_Read();
       Player_Keys();
+      Overlay_Refresh();                   // a notice that ran out goes, though the title is not drawn again
       if (!pad_in_use) Show_Highlight(0);  // a key went down: gone before the key acts
       preset_applied = Title_Keys();
       if (preset_applied < 0) preset_applied = Title_Pad();
@@ -303,6 +304,7 @@ void About() {
     DI_Read_Keyboard();
     Pad_Read();
     Player_Keys();
+    Overlay_Refresh();
     if (keyboard_state[DIK_ESCAPE])
       quit = 1;
     else if (keyboard_state[DIK_SPACE])

@@ -61,7 +61,10 @@ uint32_t Host_Ticks();  // milliseconds, rising, wrapping
 // loop of its own can do it in this call. A host may wake early (its timer
 // is coarser, an event came); the caller then sleeps again until the tick.
 void Host_Sleep_Until_Tick(uint32_t tick);
-void Host_Wait_Vertical_Blank();  // until the next display refresh
+// Until the next display refresh. On a still screen (no picture presented
+// since the last wait) a host may sleep longer, until an event comes (at
+// most a tenth of a second): the loop's pass after it sees the input.
+void Host_Wait_Vertical_Blank();
 
 // ---- Joystick -------------------------------------------------------------
 // How a pad's face buttons are labelled, so prompts can name them.

@@ -98,6 +98,8 @@ void Sdl_Video_Toggle_Full_Screen();
 // display's refresh ended, once (0 when none ended since the last call, and
 // always where presents do not wait).
 uint64_t Sdl_Video_Take_Synced_Present();
+// Pictures handed to the host so far.
+uint64_t Sdl_Video_Presents();
 
 // ---- sdl_audio.cpp ----------------------------------------------------------
 // SDL says an audio device went away: when it is ours, the sound is lost and

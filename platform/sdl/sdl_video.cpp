@@ -22,6 +22,7 @@ struct Video {
   int window_surface;      // the picture goes straight into the window's surface
   int vsync;               // the renderer's present waits for the display's refresh
   uint64_t synced_at;      // when the last such present ended (0: taken)
+  uint64_t presents;       // pictures shown so far
   SDL_Texture* texture;
   Uint32 texture_format;
   int texture_width, texture_height;
@@ -240,6 +241,7 @@ void Host_Set_Mode(int width, int height) {
 }
 
 void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const PALETTE_ENTRY* palette) {
+  ++v.presents;
   if (v.window_surface && width > 0 && height > 0) {
     Present_Into_Surface(pixels, width, height, pitch, palette);
     return;
@@ -253,7 +255,6 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
   SDL_UnlockTexture(v.texture);
   Redraw();
 }
-
 
 void Sdl_Video_Handle_Window_Event(const SDL_WindowEvent& event) {
   switch (event.event) {
@@ -281,4 +282,8 @@ uint64_t Sdl_Video_Take_Synced_Present() {
   const uint64_t at = v.synced_at;
   v.synced_at = 0;
   return at;
+}
+
+uint64_t Sdl_Video_Presents() {
+  return v.presents;
 }
