@@ -23,6 +23,9 @@ std::vector<uint32_t> rgba;  // the converted picture, grown to the largest mode
 uint32_t table[256];         // palette index to RGBA bytes in memory order
 int window_open;
 int phase = -1;  // what the page was last told: 0 the title, 1 a game
+// Pictures put on the canvas, and their count at the last refresh wait: a
+// wait with none since is a still screen's.
+uint64_t presents, presents_at_last_wait;
 
 }  // namespace
 
@@ -36,7 +39,7 @@ EM_JS(void, Web_Desktop_Size, (int* size), {
 EM_JS(void, Web_Put_Picture, (const uint32_t* pixels, int width, int height), {
   VortrelHost.present(pixels, width, height);
 });
-EM_JS(void, Web_Present_Again, (), { VortrelHost.presentedAgain(); });
+EM_JS(void, Web_Refresh_Shown, (), { VortrelHost.refreshShown(); });
 EM_JS(void, Web_Show_Cursor, (int show), { VortrelHost.showCursor(show); });
 EM_JS(void, Web_Set_Full_Screen, (int on), { VortrelHost.setFullScreen(on); });
 EM_JS(int, Web_Is_Full_Screen, (), { return VortrelHost.isFullScreen(); });
@@ -44,6 +47,7 @@ EM_JS(void, Web_Set_Phase, (int playing), { VortrelHost.setPhase(playing); });
 EM_ASYNC_JS(void, Web_Yield, (), { await VortrelHost.yieldOnce(); });
 EM_ASYNC_JS(void, Web_Sleep, (double ms), { await VortrelHost.sleep(ms); });
 EM_ASYNC_JS(void, Web_Next_Frame, (), { await VortrelHost.nextFrame(); });
+EM_ASYNC_JS(void, Web_Still_Wait, (int ms), { await VortrelHost.stillWait(ms); });
 // clang-format on
 
 namespace {
@@ -88,6 +92,7 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
     table[i] = 0xFF000000u | static_cast<uint32_t>(palette[i].peBlue) << 16 |
                static_cast<uint32_t>(palette[i].peGreen) << 8 | palette[i].peRed;
   Present_Convert(pixels, width, height, pitch, table, rgba.data(), width * 4);
+  ++presents;
   Web_Put_Picture(rgba.data(), width, height);
 }
 
@@ -136,11 +141,18 @@ void Host_Sleep_Until_Tick(uint32_t tick) {
   Web_Sleep(static_cast<double>(now_tick) + ahead - now);
 }
 
-// The browser's next animation frame: the display's refresh.
-// The canvas keeps its picture; the refresh is counted as a frame shown.
+// The browser's next animation frame; on a still screen (nothing put on the
+// canvas since the last wait) the next input event or a tenth of a second,
+// whichever comes first. The canvas keeps its picture; the wait is counted
+// as a frame shown.
 void Host_Wait_Vertical_Blank() {
   Report_Phase(0);
   reads_since_yield = 0;
-  Web_Next_Frame();
-  Web_Present_Again();
+  const int still = presents == presents_at_last_wait;
+  presents_at_last_wait = presents;
+  if (still)
+    Web_Still_Wait(100);
+  else
+    Web_Next_Frame();
+  Web_Refresh_Shown();
 }

@@ -45,6 +45,30 @@ var VortrelHost = {
     });
   },
 
+  // A still screen's wait: until an input event (a key, a pointer, a touch,
+  // a change of size, focus or visibility) or `ms`, ending a turn after the
+  // event so the game's own listeners have queued it. With a gamepad
+  // connected (read by polling; it sends no events) the next animation frame.
+  stillWait: function (ms) {
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (var i = 0; i < pads.length; i++) if (pads[i]) return VortrelHost.nextFrame();
+    return new Promise(function (resolve) {
+      var kinds = ['keydown', 'keyup', 'pointerdown', 'pointerup', 'touchstart', 'touchend', 'resize', 'focus',
+                   'blur', 'visibilitychange', 'fullscreenchange'];
+      var timer = 0;
+      var done = false;
+      var once = function () {
+        if (done) return;
+        done = true;
+        clearTimeout(timer);
+        kinds.forEach(function (kind) { window.removeEventListener(kind, once, true); });
+        VortrelHost.yieldOnce().then(resolve);
+      };
+      kinds.forEach(function (kind) { window.addEventListener(kind, once, true); });
+      timer = setTimeout(once, ms);
+    });
+  },
+
   // ---- Picture ----------------------------------------------------------------
   canvas: null,
   context: null,
@@ -111,6 +135,11 @@ var VortrelHost = {
     VortrelHost.image.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
     VortrelHost.context.putImageData(VortrelHost.image, 0, 0);
     VortrelHost.presentedAgain();
+  },
+  // A refresh waited for on a page in sight: the canvas keeps its picture, a
+  // frame all the same. A hidden page shows none.
+  refreshShown: function () {
+    if (!document.hidden) VortrelHost.presentedAgain();
   },
   // The picture shown again as it was: nothing to draw, but a frame all the same.
   presentedAgain: function () {
