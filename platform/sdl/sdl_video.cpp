@@ -8,6 +8,8 @@
 // a mode change a present allocates nothing, and black is filled only into
 // the border the picture leaves, once per layout where the surface keeps it.
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/present_convert.h"
@@ -40,6 +42,12 @@ struct Video {
   int keeps_picture;  // the renderer draws on the window's own surface, which keeps what it holds
   int border_stale;   // that surface's border is yet to be filled
   uint32_t table[256];
+  // The 8-bit picture the window's surface shows one to one (its last
+  // table in `shown_table`), so that the next present converts only what
+  // changed; `shown_valid` 0 when the surface may show anything else.
+  std::vector<uint8_t> shown;
+  uint32_t shown_table[256];
+  int shown_valid;
 };
 Video v;
 
@@ -70,6 +78,7 @@ void Lay_Out(int width, int height, int picture_width, int picture_height) {
   v.picture_width = picture_width;
   v.picture_height = picture_height;
   v.layout = Layout_Picture(width, height, picture_width, picture_height);
+  v.shown_valid = 0;
   const PICTURE_LAYOUT& l = v.layout;
   const SDL_Rect bands[4] = {{0, 0, width, l.y},
                              {0, l.y + l.height, width, height - l.y - l.height},
@@ -105,6 +114,7 @@ SDL_Surface* Window_Surface(int* renewed) {
   if (*renewed) {
     v.layout = PICTURE_LAYOUT{};
     v.drawable_width = v.drawable_height = 0;
+    v.shown_valid = 0;
   }
   return surface;
 }
@@ -113,8 +123,27 @@ SDL_Surface* Window_Surface(int* renewed) {
 void Convert_Into_Surface(SDL_Surface* surface, const uint8_t* pixels, int width, int height, int pitch) {
   const PICTURE_LAYOUT& l = v.layout;
   if (l.width <= 0 || l.height <= 0) return;
+  uint8_t* at = static_cast<uint8_t*>(surface->pixels) + static_cast<long>(l.y) * surface->pitch + l.x * 4;
+  if (l.factor == 1) {
+    // One to one: only what differs from the picture the surface shows.
+    const size_t bytes = static_cast<size_t>(width) * height;
+    if (v.shown_valid && std::memcmp(v.table, v.shown_table, sizeof v.table) == 0) {
+      Present_Convert_Changed(pixels, width, height, pitch, v.shown.data(), width, v.table,
+                              reinterpret_cast<uint32_t*>(at), surface->pitch);
+      return;
+    }
+    Present_Convert(pixels, width, height, pitch, v.table, reinterpret_cast<uint32_t*>(at), surface->pitch);
+    v.shown_valid = v.shown.size() >= bytes;
+    if (v.shown_valid) {
+      for (int y = 0; y < height; ++y)
+        std::memcpy(v.shown.data() + static_cast<size_t>(y) * width, pixels + static_cast<size_t>(y) * pitch,
+                    width);
+      std::memcpy(v.shown_table, v.table, sizeof v.table);
+    }
+    return;
+  }
+  v.shown_valid = 0;
   if (l.factor >= 1) {
-    uint8_t* at = static_cast<uint8_t*>(surface->pixels) + static_cast<long>(l.y) * surface->pitch + l.x * 4;
     Present_Convert_Scaled(pixels, width, height, pitch, v.table, l.factor, reinterpret_cast<uint32_t*>(at),
                            surface->pitch);
     return;
@@ -214,6 +243,13 @@ void Present_Into_Surface(const uint8_t* pixels, int width, int height, int pitc
   if (count > 0) SDL_UpdateWindowSurfaceRects(v.window, rects, count);
 }
 
+// Room for the picture the window's surface shows, taken at a mode change so
+// that a present allocates nothing.
+void Reserve_Shown(int width, int height) {
+  const size_t bytes = static_cast<size_t>(width) * height;
+  if (v.window_surface && v.shown.size() < bytes) v.shown.resize(bytes);
+}
+
 }  // namespace
 
 int Sdl_Video_Open(const char* title) {
@@ -230,6 +266,7 @@ int Sdl_Video_Open(const char* title) {
   Sdl_X11_Catch_Display_Loss(v.window);
   Sdl_Window_Show();
   if (v.renderer) Choose_Texture_Format();
+  Reserve_Shown(v.mode_width, v.mode_height);
   Redraw();
   return 1;
 }
@@ -237,6 +274,7 @@ int Sdl_Video_Open(const char* title) {
 void Host_Set_Mode(int width, int height) {
   v.mode_width = width;
   v.mode_height = height;
+  Reserve_Shown(width, height);
   Sdl_Window_Mode_Changed(width, height);
 }
 
