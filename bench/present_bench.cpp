@@ -339,8 +339,10 @@ int Bare_Run(const Picture& p, Present_Run* run) {
 
 // The least SDL program that shows the picture through the window's own
 // surface, as the host does where no graphics hardware draws: SDL's blit of
-// an 8-bit surface with the palette into that surface, in place (scaled by
-// SDL where the layout scales), and the window's surface sent to the screen.
+// an 8-bit surface with the palette into that surface, in place (where the
+// layout scales, into a 32-bit picture first, which SDL then scales: SDL
+// scales only between equal formats), and the window's surface sent to the
+// screen.
 int Bare_Surface_Run(const Picture& p, Present_Run* run) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
   SDL_Rect bounds;
@@ -352,17 +354,21 @@ int Bare_Surface_Run(const Picture& p, Present_Run* run) {
   for (int i = 0; i < 10; ++i) SDL_PumpEvents();  // let the window settle at its size
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   SDL_Surface* source = surface ? Sdl_Source(p) : nullptr;
-  if (!source) return 0;
+  SDL_Surface* wide =
+      surface ? SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, surface->format->format) : nullptr;
+  if (!source || !wide) return 0;
   std::snprintf(run->renderer, sizeof run->renderer, "surface");
   const PICTURE_LAYOUT layout = Layout_Picture(surface->w, surface->h, p.width, p.height);
   SDL_Rect dest{layout.x, layout.y, layout.width, layout.height};
   Run_Frames(
       [&] {
         SDL_Rect to = dest;
-        if (layout.width == p.width && layout.height == p.height)
+        if (layout.width == p.width && layout.height == p.height) {
           SDL_BlitSurface(source, nullptr, surface, &to);
-        else
-          SDL_BlitScaled(source, nullptr, surface, &to);
+        } else {
+          SDL_BlitSurface(source, nullptr, wide, nullptr);
+          SDL_BlitScaled(wide, nullptr, surface, &to);
+        }
         SDL_UpdateWindowSurfaceRects(window, &dest, 1);
       },
       [] {
