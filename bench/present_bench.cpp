@@ -40,8 +40,8 @@
 #include "bench/bench_figures.h"
 #include "platform/display.h"
 #include "platform/host.h"
-#include "platform/sdl/sdl_layout.h"
 #include "platform/present_convert.h"
+#include "platform/sdl/sdl_layout.h"
 
 // ---- Every allocation in the process, counted ---------------------------------
 // Defined in the executable, these take the place of the C library's for SDL,
@@ -337,13 +337,58 @@ int Bare_Run(const Picture& p, Present_Run* run) {
   return 1;
 }
 
-// In a child: `--present-child=host|bare WxH`; prints one line of figures.
+// The least SDL program that shows the picture through the window's own
+// surface, as the host does where no graphics hardware draws: SDL's blit of
+// an 8-bit surface with the palette into that surface, in place (where the
+// layout scales, into a 32-bit picture first, which SDL then scales: SDL
+// scales only between equal formats), and the window's surface sent to the
+// screen.
+int Bare_Surface_Run(const Picture& p, Present_Run* run) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(0, &bounds) != 0) return 0;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Window* window =
+      SDL_CreateWindow("bare", bounds.x, bounds.y, bounds.w, bounds.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!window) return 0;
+  for (int i = 0; i < 10; ++i) SDL_PumpEvents();  // let the window settle at its size
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  SDL_Surface* source = surface ? Sdl_Source(p) : nullptr;
+  SDL_Surface* wide =
+      surface ? SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, surface->format->format) : nullptr;
+  if (!source || !wide) return 0;
+  std::snprintf(run->renderer, sizeof run->renderer, "surface");
+  const PICTURE_LAYOUT layout = Layout_Picture(surface->w, surface->h, p.width, p.height);
+  SDL_Rect dest{layout.x, layout.y, layout.width, layout.height};
+  Run_Frames(
+      [&] {
+        SDL_Rect to = dest;
+        if (layout.width == p.width && layout.height == p.height) {
+          SDL_BlitSurface(source, nullptr, surface, &to);
+        } else {
+          SDL_BlitSurface(source, nullptr, wide, nullptr);
+          SDL_BlitScaled(wide, nullptr, surface, &to);
+        }
+        SDL_UpdateWindowSurfaceRects(window, &dest, 1);
+      },
+      [] {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+      },
+      run);
+  return 1;
+}
+
+// In a child: `--present-child=host|bare|bare-surface WxH`; prints one line of figures.
 int Present_Child(const char* which, const char* size, const Picture& source) {
   int width = 0, height = 0;
   if (std::sscanf(size, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) return 2;
   const Picture p = Resized(source, width, height);
   Present_Run run{};
-  const int ok = std::strcmp(which, "host") == 0 ? Host_Run(p, &run) : Bare_Run(p, &run);
+  const int ok = std::strcmp(which, "host") == 0           ? Host_Run(p, &run)
+                 : std::strcmp(which, "bare-surface") == 0 ? Bare_Surface_Run(p, &run)
+                                                           : Bare_Run(p, &run);
   if (!ok) {
     std::printf("FAILED %s\n", SDL_GetError());
     return 1;
@@ -356,13 +401,17 @@ int Present_Child(const char* which, const char* size, const Picture& source) {
 struct Present_Config {
   const char* name;
   const char* environment;  // SDL's own hints, as a player would set them
+  const char* bare;         // the bare program beside the host: bare (a renderer) or bare-surface
 };
+// The host's own choice ("default") beside both bare programs: without
+// graphics hardware it draws into the window's surface.
 const Present_Config kPresentConfigs[] = {
-    {"default", ""},
-    {"opengl", "SDL_RENDER_DRIVER=opengl"},
-    {"opengles2", "SDL_RENDER_DRIVER=opengles2"},
-    {"software, X11 framebuffer", "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0"},
-    {"software, GL framebuffer", "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=1"},
+    {"default", "", "bare"},
+    {"default, bare on the surface", "", "bare-surface"},
+    {"opengl", "SDL_RENDER_DRIVER=opengl", "bare"},
+    {"opengles2", "SDL_RENDER_DRIVER=opengles2", "bare"},
+    {"software, X11 framebuffer", "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0", "bare"},
+    {"software, GL framebuffer", "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=1", "bare"},
 };
 
 bool Run_Child(const std::string& command, Present_Run* run) {
@@ -398,7 +447,10 @@ void Compare_Whole_Presents(const Picture& game) {
   std::printf(
       "\nwhole present on a %s screen (%s video): the SDL host's Host_Present beside a bare SDL program\n",
       (std::to_string(desktop_w) + "x" + std::to_string(desktop_h)).c_str(), SDL_GetCurrentVideoDriver());
-  std::printf("(update texture, copy, present); goals: host within 1.2 x bare, 0 allocations per frame\n");
+  std::printf(
+      "(update texture, copy, present; or SDL's blit into the window's surface); goals: host at most 0.6 x "
+      "bare, 0 "
+      "allocations per frame\n");
   for (const Present_Config& config : kPresentConfigs) {
     for (const std::string& size : sizes) {
       std::vector<double> host_ms, bare_ms, host_allocs, bare_allocs;
@@ -407,7 +459,7 @@ void Compare_Whole_Presents(const Picture& game) {
       for (int round = 0; round < 3 && !failed; ++round) {
         const std::string prefix = std::string(config.environment) + " " + exe;
         failed = !Run_Child(prefix + " --present-child=host " + size, &host) ||
-                 !Run_Child(prefix + " --present-child=bare " + size, &bare);
+                 !Run_Child(prefix + " --present-child=" + config.bare + " " + size, &bare);
         host_ms.push_back(host.mean_ms);
         bare_ms.push_back(bare.mean_ms);
         host_allocs.push_back(host.allocations_per_frame);

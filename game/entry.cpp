@@ -205,16 +205,24 @@ int WinMain(HINSTANCE_T instance, HINSTANCE_T previous, char* command_line, int 
 
     // The title screen, paced by the vertical blank. It never clears the
     // back buffer: the title goes over whatever the last game left there.
+    // Drawn once: then each pass only looks for input (a mode change and the
+    // about screen put the title back on screen themselves), and a still
+    // screen hands the display nothing.
     int preset_applied = Playback_Start_Game();  // a recorded game starts at once
     title_pad.highlight = skilllevel >= 0 && skilllevel < 4 ? skilllevel : 0;  // the last one played
     title_pad.back_pressed = 0;
+    int title_shown = 0;
     while (!quit && !preset_applied) {
       DD_Wait_For_Vsync();
-      Title();
-      DD_Flip();
+      if (!title_shown) {
+        Title();
+        DD_Flip();
+        title_shown = 1;
+      }
       DI_Read_Keyboard();
       Pad_Read();
       Player_Keys();
+      Overlay_Refresh();                   // a notice that ran out goes, though the title is not drawn again
       if (!pad_in_use) Show_Highlight(0);  // a key went down: gone before the key acts
       preset_applied = Title_Keys();
       if (preset_applied < 0) preset_applied = Title_Pad();
@@ -286,14 +294,19 @@ void About() {
   // highlight is not over it.
   Show_Highlight(0);
   DD_Fill_Surface(lpddsprimary, 0);
+  int about_shown = 0;  // drawn once; then the passes only look for input
   while (!quit) {
     DD_Wait_For_Vsync();
-    DD_Lock_Primary_Surface();
-    Draw_Bitmap(&about, primary_buffer, primary_lpitch, 0);
-    DD_Unlock_Primary_Surface();
+    if (!about_shown) {
+      DD_Lock_Primary_Surface();
+      Draw_Bitmap(&about, primary_buffer, primary_lpitch, 0);
+      DD_Unlock_Primary_Surface();
+      about_shown = 1;
+    }
     DI_Read_Keyboard();
     Pad_Read();
     Player_Keys();
+    Overlay_Refresh();
     if (keyboard_state[DIK_ESCAPE])
       quit = 1;
     else if (keyboard_state[DIK_SPACE])

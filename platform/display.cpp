@@ -232,6 +232,11 @@ void Display_Present_If_Visible(SURFACE* surface) {
   if (surface && surface == visible) Present(surface);
 }
 
+void Platform_On_Picture_Lost() {
+  Shown_Forget();
+  if (visible && !Busy(visible)) Present(visible);
+}
+
 // ---- Device ---------------------------------------------------------------
 int Display_Create(DISPLAY** out) {
   if (!out) return DISPLAY_ERR_INVALID;
@@ -283,7 +288,6 @@ int Display_Create_Surface(DISPLAY* display, const SURFACE_DESC* desc, SURFACE**
       back->front = primary;
     }
     visible = primary;
-    Shown_Reserve(primary->pitch, primary->height);
     *out = primary;
     return DISPLAY_OK;
   }

@@ -30,26 +30,22 @@ int Host_Desktop_Size(int* width, int* height);
 void Host_Set_Mode(int width, int height);
 // Shows an 8-bit picture through the palette (256 entries). Called after a
 // flip, after an unlock, fill or text on the visible surface, and after any
-// change of the visible palette, whenever that leaves a picture different
-// from the one this host was last given (else Host_Present_Unchanged).
+// change of the visible palette, whenever that leaves a picture other than
+// the one this host was last given; never while the picture stays as it is.
+// A host redraws its last picture on exposure by itself.
 void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const PALETTE_ENTRY* palette);
-// Called instead of Host_Present when the picture to show is exactly the one
-// the host was last given (same size, pixels and palette; never after a mode
-// change): there is nothing to draw. A host redraws its last picture on
-// exposure by itself.
-void Host_Present_Unchanged();
 // Called by Win_Set_Window_State: once by the settings at start-up, before
 // the window opens (it then sets how the window opens); the game never calls
-// it again (the player switches in the host). Full screen on the desktop (nonzero), or a window of
-// window_width x window_height (0 x 0: fitted to the display mode). The mouse
-// pointer follows: hidden over a full-screen picture, shown on a window so
-// that the player can move and size it (the web page hides it over its
-// picture in both).
+// it again (the player switches in the host). Full screen on the desktop
+// (nonzero), or a window of window_width x window_height (0 x 0: fitted to
+// the display mode). The mouse pointer follows: hidden over a full-screen
+// picture, shown on a window so that the player can move and size it (the
+// web page hides it over its picture in both).
 void Host_Set_Window_State(int full_screen, int window_width, int window_height);
 // Called by Win_Get_Window_State whenever the game looks whether its
 // settings changed (to save them): the window as it is now, the player's own
-// Alt+Enter and resizing included: full screen or not, and its size as a window (kept while in full screen; 0
-// x 0 while it is fitted to the mode).
+// Alt+Enter and resizing included: full screen or not, and its size as a
+// window (kept while in full screen; 0 x 0 while it is fitted to the mode).
 void Host_Get_Window_State(int* full_screen, int* window_width, int* window_height);
 
 // ---- Events ---------------------------------------------------------------
@@ -74,6 +70,10 @@ void Platform_On_Focus(int focused);
 void Platform_On_Minimized(int minimized);
 // The player closed the window: WM_DESTROY to the game's window procedure.
 void Platform_On_Close();
+// The host no longer holds the picture it was last given (its window's
+// pixels were made anew at another size): the visible surface is presented
+// again, now or at the end of the drawing under way.
+void Platform_On_Picture_Lost();
 // Called whenever the host finds the display going or gone (the window
 // system's connection broke in any call to it, the web page is being left
 // while the game waits): runs the game's keeping function (Win_At_Display_Lost).
@@ -86,18 +86,22 @@ void Platform_On_Display_Lost();
 // overlay's notices, any number of times a frame: milliseconds, rising,
 // wrapping at 2^32.
 uint32_t Host_Ticks();
-// Gives the processor away for at least `ms` milliseconds; 0 for a moment
-// only. Every wait of the game comes here, so a host that must hand control
-// back to an event loop of its own can do it in this call.
-void Host_Sleep_Ms(uint32_t ms);
 // Gives the processor away until Host_Ticks() reads `tick` (taken as up to
-// 2^31 ms ahead; one reached or passed only yields a moment). A host may wake
-// a little early, never more than a millisecond; the caller then watches the
-// tick for the rest.
+// 2^31 ms ahead; one reached or passed only yields a moment). Every wait of
+// the game comes here, so a host that must hand control back to an event
+// loop of its own can do it in this call. A host may wake early (its timer
+// is coarser, an event came); the caller then sleeps again until the tick.
 void Host_Sleep_Until_Tick(uint32_t tick);
-void Host_Wait_Vertical_Blank();  // until the next display refresh
-// The refresh rate in Hz of the display the window is on (the desktop's
-// before the window opens); 0 when the display reports none.
+// Called by the display's vertical-blank wait (the smooth frame loop at
+// every refresh, the still screens at every pass): until the next display
+// refresh. On a still screen (no picture presented since the last wait) a
+// host may sleep longer, until an event comes (at most a tenth of a second):
+// the loop's pass after it sees the input.
+void Host_Wait_Vertical_Blank();
+// Called by the display service when the game asks for the refresh rate (as
+// a game starts, to choose its motion): the refresh rate in Hz of the display
+// the window is on (the desktop's before the window opens); 0 when the
+// display reports none.
 int Host_Refresh_Rate();
 
 // ---- Joystick -------------------------------------------------------------

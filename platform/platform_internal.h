@@ -89,22 +89,19 @@ void Overlay_Reserve(int pitch, int height);
 
 // ---- shown_picture.cpp ------------------------------------------------------
 // Every present goes through here: hands `pixels` (rows `pitch` bytes apart)
-// to the host as the surface's picture through the palette, or calls
-// Host_Present_Unchanged when the screen shows exactly that picture already
-// (same size, pixels and palette). `pixels` are the surface's own, or a copy
-// with the overlay drawn in, which is always handed over. A picture is also
-// always shown after a mode change, the first time, and while its surface is
-// locked or has a device context out.
+// to the host as the surface's picture through the palette, or nothing at
+// all when the screen shows that picture already (the same content id, size
+// and palette; pixels are never compared). `pixels` are the surface's own,
+// or a copy with the overlay drawn in, which is always handed over. A
+// picture is also always shown after a mode change, the first time, and
+// while its surface is locked or has a device context out.
 void Shown_Present(SURFACE* surface, const uint8_t* pixels, int pitch, const PALETTE_ENTRY* palette);
 // Called before anything writes the surface's pixels (locks, blits and fills
-// into it, device contexts, text): gives it a new content id, first keeping
-// a copy of the picture on screen when this surface holds it.
+// into it, device contexts, text): gives it a new content id.
 void Shown_Before_Write(SURFACE* surface);
-// A display mode was set: whatever comes next is shown.
+// A display mode was set (or the host lost its picture): whatever comes next
+// is shown.
 void Shown_Forget();
-// Room to keep a picture of pitch x height aside, taken when a visible
-// surface is made so that nothing is allocated while a game runs.
-void Shown_Reserve(int pitch, int height);
 
 // ---- keyed_copy.cpp ---------------------------------------------------------
 // Copies a block of `rows` rows of `count` pixels (0 or more each) from

@@ -226,11 +226,9 @@ uint32_t Win_Get_Tick_Count() {
 }
 
 void Win_Sleep_Seconds(unsigned seconds) {
-  for (unsigned i = 0; i < seconds; ++i) Host_Sleep_Ms(1000);
-}
-
-void Win_Sleep_Ms(uint32_t ms) {
-  Host_Sleep_Ms(ms);
+  if (seconds == 0) return;
+  const uint32_t end = Host_Ticks() + seconds * 1000u;
+  while (static_cast<int32_t>(end - Host_Ticks()) > 0) Host_Sleep_Until_Tick(end);
 }
 
 void Win_Sleep_Until_Tick(uint32_t tick) {

@@ -120,11 +120,6 @@ void Win_At_Display_Lost(void (*keep)());
 uint32_t Win_Get_Tick_Count();
 // Blocks for whole seconds (the host's sleep; the headless host only counts).
 void Win_Sleep_Seconds(unsigned seconds);
-// Blocks for `ms` milliseconds through the host's sleep: the processor is
-// given away meanwhile. Returns after at least `ms` (a loaded machine may add
-// more); 0 only gives the processor away for a moment. The headless host
-// advances its clock by `ms` and returns at once.
-void Win_Sleep_Ms(uint32_t ms);
 // Blocks through the host until the tick count reads `tick` (up to 2^31 ms
 // ahead; one reached or passed gives the processor away for a moment only).
 // It can return up to a millisecond early on a host whose sleep is that

@@ -10,9 +10,10 @@
 #                     within 1.5 x memcpy); runs after bench_frame, whose last
 #                     frame it also converts; then the SDL host's whole
 #                     present beside a bare SDL program on each renderer,
-#                     with the allocations per frame (goals: within 1.2 x,
-#                     none), on the X server in DISPLAY or else a virtual
-#                     1920 x 1080 one;
+#                     and beside a bare program blitting into the window's
+#                     surface, with the allocations per frame (goals: at most
+#                     0.6 x, none), on the X server in DISPLAY or else a
+#                     virtual 1920 x 1080 one;
 #   bench_keyed_blit  a full-pool frame's sprites drawn by the engine beside
 #                     SDL's RLE-accelerated colour-keyed blit, in turns
 #                     (goal: at most 0.5 x SDL's);

@@ -16,8 +16,8 @@ uint32_t Get_Clock();
 uint32_t Start_Clock();
 // Waits until `count` ms have passed since Start_Clock and returns a fresh
 // reading. Sleeps (through the window system) until the deadline's tick,
-// then reads the tick until it is reached (at once, unless the host woke
-// early); it sleeps once even when the time has already passed (for 0 ms).
+// again if the host woke before it; it sleeps once even when the time has
+// already passed (for a moment).
 // The frame loop waits 30 ms per frame.
 // Called by the frame loop after each flip and by the pause after each pass.
 uint32_t Wait_Clock(uint32_t count);

@@ -65,9 +65,10 @@ struct HEADLESS_RUMBLE {
 int Headless_Rumble_Count();             // all requests, also those no longer kept
 HEADLESS_RUMBLE Headless_Rumble(int i);  // i-th of the kept ones, 0 = oldest kept
 
-// Called by the null host at every present, with the number of presents so
-// far (1 for the first), also when the platform found the picture unchanged
-// and handed nothing over; tests script input from it. Null removes the hook.
+// Called by the null host at every frame shown, with the number of them so
+// far (1 for the first): every picture handed over, and every wait for the
+// display's refresh (where a still screen, which hands nothing over, looks
+// for input); tests script input from it. Null removes the hook.
 typedef void (*HEADLESS_PRESENT_HOOK)(int present_count, void* context);
 void Headless_Set_Present_Hook(HEADLESS_PRESENT_HOOK hook, void* context);
 // Called by the null host at every event pump (before the pending events are
@@ -76,8 +77,8 @@ typedef void (*HEADLESS_PUMP_HOOK)(int pump_count, void* context);
 void Headless_Set_Pump_Hook(HEADLESS_PUMP_HOOK hook, void* context);
 
 // The last picture handed over (what the screen shows; all null and 0 before
-// the first), its palette, the number of presents (unchanged ones included)
-// and of pictures handed over.
+// the first), its palette, the number of frames shown (pictures and refresh
+// waits, as for the hook) and of pictures handed over.
 struct HEADLESS_FRAME {
   const uint8_t* pixels;
   int width, height, pitch;

@@ -40,6 +40,7 @@ void Headless_Reset() {
   h.pump_count = 0;
   h.present_count = 0;
   h.picture_count = 0;
+  h.pictures_at_last_wait = 0;
   h.frame_width = h.frame_height = 0;
   h.full_screen = 1;
   h.window_width = h.window_height = 0;

@@ -17,6 +17,13 @@ namespace {
 HEADLESS_HOST& h = headless_host;
 std::mutex audio_mutex;  // no audio thread here, but the mixer's callers lock as under SDL
 
+// A picture handed over, or a refresh waited for (where the still screens
+// look for input): the test sees a frame shown and may script input.
+void Shown_To_Test() {
+  ++h.present_count;
+  if (h.present_hook) h.present_hook(h.present_count, h.present_context);
+}
+
 }  // namespace
 
 int Host_Open_Window(const char* title) {
@@ -49,13 +56,7 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
   h.frame_height = height;
   std::memcpy(h.frame_palette, palette, sizeof h.frame_palette);
   ++h.picture_count;
-  Host_Present_Unchanged();
-}
-
-// The picture kept is still the one to show; a test still sees a present.
-void Host_Present_Unchanged() {
-  ++h.present_count;
-  if (h.present_hook) h.present_hook(h.present_count, h.present_context);
+  Shown_To_Test();
 }
 
 void Host_Set_Window_State(int full_screen, int window_width, int window_height) {
@@ -99,14 +100,11 @@ uint32_t Host_Ticks() {
   return h.ticks++;
 }
 
-void Host_Sleep_Ms(uint32_t ms) {
-  h.ticks += ms;
-  h.slept_ms += ms;
-}
-
 void Host_Sleep_Until_Tick(uint32_t tick) {
   const int32_t ahead = static_cast<int32_t>(tick - h.ticks);
-  if (ahead > 0) Host_Sleep_Ms(static_cast<uint32_t>(ahead));
+  if (ahead <= 0) return;
+  h.ticks += static_cast<uint32_t>(ahead);
+  h.slept_ms += static_cast<uint32_t>(ahead);
 }
 
 // With a refresh rate set: on to the next refresh boundary of that rate
@@ -115,11 +113,15 @@ void Host_Sleep_Until_Tick(uint32_t tick) {
 void Host_Wait_Vertical_Blank() {
   if (h.refresh_rate <= 0) {
     h.ticks += 16;
-    return;
+  } else {
+    const uint64_t rate = static_cast<uint64_t>(h.refresh_rate);
+    const uint64_t next = static_cast<uint64_t>(h.ticks) * rate / 1000 + 1;
+    h.ticks = static_cast<uint32_t>((next * 1000 + rate - 1) / rate);
   }
-  const uint64_t rate = static_cast<uint64_t>(h.refresh_rate);
-  const uint64_t next = static_cast<uint64_t>(h.ticks) * rate / 1000 + 1;
-  h.ticks = static_cast<uint32_t>((next * 1000 + rate - 1) / rate);
+  // A refresh with no new picture (a still screen) is a frame shown too; one
+  // with a picture was counted as it was handed over.
+  if (h.picture_count == h.pictures_at_last_wait) Shown_To_Test();
+  h.pictures_at_last_wait = h.picture_count;
 }
 
 int Host_Refresh_Rate() {

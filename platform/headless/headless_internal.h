@@ -33,8 +33,9 @@ struct HEADLESS_HOST {
   HEADLESS_PUMP_HOOK pump_hook;
   void* pump_context;
   int pump_count;
-  int present_count;           // asked for, the unchanged ones included
+  int present_count;           // frames shown: pictures, and refreshes of a still screen
   int picture_count;           // handed over
+  int pictures_at_last_wait;   // picture_count at the last refresh waited for
   std::vector<uint8_t> frame;  // grows to the largest picture, then stays
   int frame_width, frame_height;
   PALETTE_ENTRY frame_palette[256];

@@ -201,10 +201,6 @@ uint32_t Host_Ticks() {
   return static_cast<uint32_t>(Ticks_Since_Origin(Counter_Now()));
 }
 
-void Host_Sleep_Ms(uint32_t ms) {
-  SDL_Delay(ms);
-}
-
 // A sleep in nanoseconds to the moment the tick begins (it wakes late by
 // tens of microseconds, never early), so a frame's wait watches the tick for
 // next to nothing.
@@ -224,14 +220,49 @@ void Host_Sleep_Until_Tick(uint32_t tick) {
   }
 }
 
-// Sleeps to the next refresh boundary; the counter is watched only for what
+// A still screen (nothing shown since the last wait) sleeps until an event
+// comes, for at most this long: its passes look for input and for a notice
+// that ran out, and nothing else changes it.
+constexpr Uint32 kStillWaitMs = 100;
+
+namespace {
+
+uint64_t presents_at_last_wait;
+
+// Sleeps until an event is queued or kStillWaitMs pass; the event stays
+// queued for the pump. Not with a joystick open, where SDL would poll for
+// events every millisecond instead of sleeping.
+int Wait_For_Event_While_Still() {
+  const uint64_t presents = Sdl_Video_Presents();
+  const int still = presents == presents_at_last_wait;
+  presents_at_last_wait = presents;
+  if (!still || SDL_NumJoysticks() > 0) return 0;
+  const Uint64 until = SDL_GetTicks64() + kStillWaitMs;
+  // Peeked at, never taken: the event stays for the pump.
+  for (Uint64 now = SDL_GetTicks64(); now < until; now = SDL_GetTicks64()) {
+    if (SDL_WaitEventTimeout(nullptr, static_cast<int>(until - now))) break;
+  }
+  return 1;
+}
+
+}  // namespace
+
+// Sleeps to the next refresh boundary (counted from the last present that
+// waited for one, where presents wait); the counter is watched only for what
 // the sleep left (it never ends early, and wakes late by tens of microseconds).
 void Host_Wait_Vertical_Blank() {
   if (!video_started) {
     SDL_Delay(16);
     return;
   }
+  if (Wait_For_Event_While_Still()) return;
   const double frequency = static_cast<double>(Tick_Clock_Started().frequency);
+  // A present that waited for the display's refresh sets the phase of the
+  // refreshes; one that ended just now was this wait already.
+  if (const uint64_t synced = Sdl_Video_Take_Synced_Present()) {
+    refresh_origin = synced;
+    if (static_cast<double>(SDL_GetPerformanceCounter() - synced) < frequency / 1000) return;
+  }
   auto seconds = [frequency] { return (SDL_GetPerformanceCounter() - refresh_origin) / frequency; };
   const double now = seconds();
   const double next = (static_cast<uint64_t>(now / refresh_period) + 1) * refresh_period;

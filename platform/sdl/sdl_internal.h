@@ -82,8 +82,11 @@ void Sdl_X11_Move_Resize(SDL_Window* window, const SDL_Rect& bounds);
 
 // ---- sdl_renderer.cpp -------------------------------------------------------
 // The renderer for the window, chosen for this kind of machine unless the
-// player names one with SDL's own hints; null when none can be made.
-SDL_Renderer* Sdl_Create_Renderer(SDL_Window* window);
+// player names one with SDL's own hints; on graphics hardware its presents
+// wait for the display's refresh. Null with *window_surface set when the
+// picture goes straight into the window's own surface (SDL_GetWindowSurface,
+// 32-bit RGB) instead; null without it when nothing can draw.
+SDL_Renderer* Sdl_Create_Renderer(SDL_Window* window, int* window_surface);
 
 // ---- sdl_video.cpp ----------------------------------------------------------
 int Sdl_Video_Open(const char* title);
@@ -91,6 +94,12 @@ int Sdl_Video_Open(const char* title);
 void Sdl_Video_Handle_Window_Event(const SDL_WindowEvent& event);
 // Alt+Enter (and a window state asking for the other): switches, redraws.
 void Sdl_Video_Toggle_Full_Screen();
+// The performance counter when the last present that waited for the
+// display's refresh ended, once (0 when none ended since the last call, and
+// always where presents do not wait).
+uint64_t Sdl_Video_Take_Synced_Present();
+// Pictures handed to the host so far.
+uint64_t Sdl_Video_Presents();
 
 // ---- sdl_audio.cpp ----------------------------------------------------------
 // SDL says an audio device went away: when it is ours, the sound is lost and

@@ -23,6 +23,9 @@ std::vector<uint32_t> rgba;  // the converted picture, grown to the largest mode
 uint32_t table[256];         // palette index to RGBA bytes in memory order
 int window_open;
 int phase = -1;  // what the page was last told: 0 the title, 1 a game
+// Pictures put on the canvas, and their count at the last refresh wait: a
+// wait with none since is a still screen's.
+uint64_t presents, presents_at_last_wait;
 
 }  // namespace
 
@@ -36,7 +39,7 @@ EM_JS(void, Web_Desktop_Size, (int* size), {
 EM_JS(void, Web_Put_Picture, (const uint32_t* pixels, int width, int height), {
   VortrelHost.present(pixels, width, height);
 });
-EM_JS(void, Web_Present_Again, (), { VortrelHost.presentedAgain(); });
+EM_JS(void, Web_Refresh_Shown, (), { VortrelHost.refreshShown(); });
 EM_JS(void, Web_Hide_Cursor, (), { VortrelHost.hideCursor(); });
 EM_JS(void, Web_Set_Full_Screen, (int on), { VortrelHost.setFullScreen(on); });
 EM_JS(int, Web_Is_Full_Screen, (), { return VortrelHost.isFullScreen(); });
@@ -45,6 +48,7 @@ EM_JS(void, Web_Clock_Waited, (), { VortrelHost.clockWaited(); });
 EM_ASYNC_JS(void, Web_Yield, (), { await VortrelHost.yieldOnce(); });
 EM_ASYNC_JS(void, Web_Sleep, (double ms), { await VortrelHost.sleep(ms); });
 EM_ASYNC_JS(void, Web_Next_Frame, (), { await VortrelHost.nextFrame(); });
+EM_ASYNC_JS(void, Web_Still_Wait, (int ms), { await VortrelHost.stillWait(ms); });
 // clang-format on
 
 namespace {
@@ -94,12 +98,8 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
     table[i] = 0xFF000000u | static_cast<uint32_t>(palette[i].peBlue) << 16 |
                static_cast<uint32_t>(palette[i].peGreen) << 8 | palette[i].peRed;
   Present_Convert(pixels, width, height, pitch, table, rgba.data(), width * 4);
+  ++presents;
   Web_Put_Picture(rgba.data(), width, height);
-}
-
-// The canvas keeps its picture: only the frame is counted.
-void Host_Present_Unchanged() {
-  Web_Present_Again();
 }
 
 // The page always has its window's size; only full screen can change, and
@@ -127,29 +127,41 @@ uint32_t Host_Ticks() {
   return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now()));
 }
 
-void Host_Sleep_Ms(uint32_t ms) {
-  reads_since_yield = 0;
-  Web_Sleep(ms);
-}
-
-// A browser's timers fire late by a millisecond or more, so the sleep ends
-// one short and the caller watches the tick (yielding) for the rest.
+// One timer to the moment the tick begins (rounded up to the timer's whole
+// milliseconds, so it wakes within that tick unless the browser is late); a
+// tick reached or passed yields once. Nothing spins: the page sleeps.
 void Host_Sleep_Until_Tick(uint32_t tick) {
   last_clock_wait = static_cast<uint32_t>(emscripten_get_now());
   Web_Clock_Waited();
   Report_Phase(1);
-  const int32_t ahead = static_cast<int32_t>(tick - Host_Ticks());
-  Host_Sleep_Ms(ahead > 1 ? static_cast<uint32_t>(ahead - 1) : 0);
+  reads_since_yield = 0;
+  const double now = emscripten_get_now();
+  const uint64_t now_tick = static_cast<uint64_t>(now);
+  const int32_t ahead = static_cast<int32_t>(tick - static_cast<uint32_t>(now_tick));
+  if (ahead <= 0) {
+    Web_Yield();
+    return;
+  }
+  Web_Sleep(static_cast<double>(now_tick) + ahead - now);
 }
 
-// The browser's next animation frame: the display's refresh.
+// The browser's next animation frame; on a still screen (nothing put on the
+// canvas since the last wait) the next input event or a tenth of a second,
+// whichever comes first. The canvas keeps its picture; a still screen's wait
+// is counted as a frame shown.
 void Host_Wait_Vertical_Blank() {
   // A game in smooth motion waits on the refresh too, and on the frame clock
   // once per game frame: only refreshes without a clock wait for a while are
   // the title's.
   if (static_cast<uint32_t>(emscripten_get_now()) - last_clock_wait > kGameClockGapMs) Report_Phase(0);
   reads_since_yield = 0;
-  Web_Next_Frame();
+  const int still = presents == presents_at_last_wait;
+  presents_at_last_wait = presents;
+  if (still)
+    Web_Still_Wait(100);
+  else
+    Web_Next_Frame();
+  if (still) Web_Refresh_Shown();  // else the picture put on the canvas was this refresh's frame
 }
 
 // The page's animation frames come at the display's rate, which it does not

@@ -31,12 +31,10 @@ var VortrelHost = {
       VortrelHost.channel.port2.postMessage(0);
     });
   },
-  // A timer for the bulk of the time (it may fire a little late), then
-  // short yields up to the moment itself.
-  sleep: async function (ms) {
-    var end = performance.now() + ms;
-    if (ms > 3) await new Promise(function (resolve) { setTimeout(resolve, ms - 2); });
-    do await VortrelHost.yieldOnce(); while (performance.now() < end);
+  // One timer, never early: whole milliseconds at least `ms` away (it may
+  // fire a little late; the caller sleeps again if it woke too soon).
+  sleep: function (ms) {
+    return new Promise(function (resolve) { setTimeout(resolve, Math.max(1, Math.ceil(ms))); });
   },
   // The next animation frame; a hidden tab gets none, so a timer stands in.
   nextFrame: function () {
@@ -45,6 +43,30 @@ var VortrelHost = {
       var once = function () { if (!done) { done = true; resolve(); } };
       requestAnimationFrame(once);
       setTimeout(once, 100);
+    });
+  },
+
+  // A still screen's wait: until an input event (a key, a pointer, a touch,
+  // a change of size, focus or visibility) or `ms`, ending a turn after the
+  // event so the game's own listeners have queued it. With a gamepad
+  // connected (read by polling; it sends no events) the next animation frame.
+  stillWait: function (ms) {
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (var i = 0; i < pads.length; i++) if (pads[i]) return VortrelHost.nextFrame();
+    return new Promise(function (resolve) {
+      var kinds = ['keydown', 'keyup', 'pointerdown', 'pointerup', 'touchstart', 'touchend', 'resize', 'focus',
+                   'blur', 'visibilitychange', 'fullscreenchange'];
+      var timer = 0;
+      var done = false;
+      var once = function () {
+        if (done) return;
+        done = true;
+        clearTimeout(timer);
+        kinds.forEach(function (kind) { window.removeEventListener(kind, once, true); });
+        VortrelHost.yieldOnce().then(resolve);
+      };
+      kinds.forEach(function (kind) { window.addEventListener(kind, once, true); });
+      timer = setTimeout(once, ms);
     });
   },
 
@@ -115,6 +137,11 @@ var VortrelHost = {
     VortrelHost.image.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
     VortrelHost.context.putImageData(VortrelHost.image, 0, 0);
     VortrelHost.presentedAgain();
+  },
+  // A refresh waited for on a page in sight: the canvas keeps its picture, a
+  // frame all the same. A hidden page shows none.
+  refreshShown: function () {
+    if (!document.hidden) VortrelHost.presentedAgain();
   },
   // The picture shown again as it was: nothing to draw, but a frame all the same.
   presentedAgain: function () {

@@ -116,32 +116,38 @@ uint32_t Host_Ticks() {
   return static_cast<uint32_t>(Ticks_Since_Origin(Counter()));
 }
 
-void Host_Sleep_Ms(uint32_t ms) {
-  // A long wait (the fatal message's) still paints: Windows would take a
-  // window that answers nothing for seconds for a hung one, and Wine shows
-  // what was drawn only when the program looks at its messages. Only
-  // painting is done here; keys wait for the next pump.
+namespace {
+
+// A long wait (the fatal message's) still paints: Windows would take a
+// window that answers nothing for seconds for a hung one, and Wine shows what
+// was drawn only when the program looks at its messages. Only painting is
+// done here; keys wait for the next pump.
+void Paint_While_Waiting() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT)) DispatchMessageW(&message);
   PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
-  if (ms == 0) {
-    Sleep(0);
-    return;
-  }
-  const uint64_t end = Counter() + static_cast<uint64_t>(ms) * Clock().frequency / 1000;
-  Sleep_To_Counter(end);
-  while (Counter() < end) Sleep(0);
 }
 
+}  // namespace
+
 void Host_Sleep_Until_Tick(uint32_t tick) {
-  const uint64_t now = Counter();
-  const uint64_t ticks = Ticks_Since_Origin(now);
-  const int32_t ahead = static_cast<int32_t>(tick - static_cast<uint32_t>(ticks));
-  if (ahead <= 0) {
-    Sleep(0);
-    return;
+  for (;;) {
+    const uint64_t now = Counter();
+    const uint64_t ticks = Ticks_Since_Origin(now);
+    const int32_t ahead = static_cast<int32_t>(tick - static_cast<uint32_t>(ticks));
+    if (ahead <= 0) {
+      Sleep(0);
+      return;
+    }
+    // Waits of a frame or two go in one sleep; longer ones a second at a
+    // time, painting in between.
+    if (ahead < 100) {
+      Sleep_To_Counter(Counter_At_Tick(ticks + static_cast<uint64_t>(ahead)));
+      return;
+    }
+    Paint_While_Waiting();
+    Sleep_To_Counter(Counter_At_Tick(ticks + static_cast<uint64_t>(ahead < 1000 ? ahead : 1000)));
   }
-  Sleep_To_Counter(Counter_At_Tick(ticks + static_cast<uint64_t>(ahead)));
 }
 
 // Sleeps to the next refresh boundary, the counter watched for what the

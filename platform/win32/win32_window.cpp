@@ -334,7 +334,6 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
   Redraw();
 }
 
-void Host_Present_Unchanged() {}  // the window keeps its picture; WM_PAINT redraws it
 
 void Host_Set_Window_State(int full_screen, int window_width, int window_height) {
   w.full_screen = full_screen ? 1 : 0;

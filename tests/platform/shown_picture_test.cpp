@@ -1,7 +1,8 @@
-// The present skip: a picture identical to the one on screen (size, pixels,
-// palette) is not handed to the host again, and everything else is. What
-// the player sees is checked against the truth, the visible surface through
-// its palette, after every present.
+// The present skip: when nothing was drawn and the palette is the same, the
+// host is not called at all; every write (even one that leaves the pixels
+// as they were) and every palette change is handed over. What the player
+// sees is checked against the truth, the visible surface through its
+// palette.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -134,6 +135,13 @@ TEST_F(ShownPicture, EveryChangeIsShown) {
          ASSERT_EQ(Surface_Release_DC(primary, dc), DISPLAY_OK);
        }},
       {"same black picture after a mode change to the same size", [this] { Set_Mode(64, 48); }},
+      // The layer that draws says what changed; pixels are not compared.
+      {"the visible surface drawn over with what it shows", [this] { Put(primary, 10, 10, 0); }},
+      {"the same picture drawn into the back buffer and flipped",
+       [this] {
+         ASSERT_EQ(Fill(back, nullptr, 0), DISPLAY_OK);
+         ASSERT_EQ(Surface_Flip(primary, nullptr, DDFLIP_WAIT), DISPLAY_OK);
+       }},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
@@ -147,9 +155,9 @@ TEST_F(ShownPicture, EveryChangeIsShown) {
   }
 }
 
-// What leaves the screen as it is hands nothing over, yet each present still
-// reaches the host (the headless host's hook, which tests script with).
-TEST_F(ShownPicture, PresentsOfThePictureOnScreenHandNothingOver) {
+// What draws nothing and leaves the palette as it is does not call the host
+// at all (not even the headless host's hook).
+TEST_F(ShownPicture, PresentsThatDrawNothingCallNoHost) {
   const Change same[] = {
       {"the same palette again",
        [this] {
@@ -157,18 +165,9 @@ TEST_F(ShownPicture, PresentsOfThePictureOnScreenHandNothingOver) {
          Palette_Get_Entries(palette, 0, 0, 256, entries);
          ASSERT_EQ(Palette_Set_Entries(palette, 0, 0, 256, entries), DISPLAY_OK);
        }},
-      {"the visible surface drawn over with what it shows (the about screen)",
-       [this] { Put(primary, 10, 10, 42); }},
-      {"a fill with the colour already there",
-       [this] {
-         RECT r{0, 0, 4, 4};
-         ASSERT_EQ(Fill(primary, &r, 0), DISPLAY_OK);
-       }},
-      {"the same picture drawn into the back buffer and flipped (the title screen)",
-       [this] {
-         Put(back, 10, 10, 42);
-         ASSERT_EQ(Surface_Flip(primary, nullptr, DDFLIP_WAIT), DISPLAY_OK);
-       }},
+      {"the palette attached again",
+       [this] { ASSERT_EQ(Surface_Set_Palette(primary, palette), DISPLAY_OK); }},
+      {"the back buffer drawn on, not flipped", [this] { Put(back, 3, 3, 42); }},
   };
   for (const Change& change : same) {
     SCOPED_TRACE(change.name);
@@ -182,8 +181,8 @@ TEST_F(ShownPicture, PresentsOfThePictureOnScreenHandNothingOver) {
     for (int i = 0; i < 3; ++i) change.make();
     Headless_Set_Present_Hook(nullptr, nullptr);
     EXPECT_EQ(Headless_Picture_Count(), pictures);
-    EXPECT_EQ(Headless_Present_Count(), presents + 3);
-    EXPECT_EQ(hooked, 3);
+    EXPECT_EQ(Headless_Present_Count(), presents);
+    EXPECT_EQ(hooked, 0);
     EXPECT_TRUE(Screen_Shows_Visible());
   }
 }
@@ -202,13 +201,13 @@ TEST_F(ShownPicture, MessagesOverThePictureAreShownAndSoIsTheirGoing) {
   Overlay_Set_Banner(nullptr, 0);
   EXPECT_EQ(Headless_Picture_Count(), ++pictures);
   EXPECT_TRUE(Screen_Shows_Visible());
-  ASSERT_EQ(Fill(primary, nullptr, 0), DISPLAY_OK);
+  ASSERT_EQ(Surface_Set_Palette(primary, palette), DISPLAY_OK);
   EXPECT_EQ(Headless_Picture_Count(), pictures) << "the plain picture again is skipped";
 }
 
 // Random drawing, flipping, fading and text, much of it repeating what is on
-// screen: after every present the screen shows exactly the visible surface,
-// and the skip did happen.
+// screen: after every step the screen shows exactly the visible surface, and
+// the skip did happen.
 TEST_F(ShownPicture, RandomOperationsNeverLeaveAStalePicture) {
   std::mt19937 rng(2024);
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -216,8 +215,10 @@ TEST_F(ShownPicture, RandomOperationsNeverLeaveAStalePicture) {
   COLOR_KEY key{0, 0};
   Surface_Set_Color_Key(sprite, DDCKEY_SRCBLT, &key);
   for (int i = 0; i < 8; ++i) Put(sprite, pick(8), pick(8), static_cast<uint8_t>(pick(4)));
+  int skipped = 0;  // palette entries set to what they were, the host not called
   for (int step = 0; step < 4000; ++step) {
     const int presents = Headless_Present_Count();
+    bool palette_step = false;
     SURFACE* target = pick(4) == 0 ? primary : back;
     // Few colours and places, so that many draws repeat what is there.
     const uint8_t colour = static_cast<uint8_t>(pick(3));
@@ -246,6 +247,7 @@ TEST_F(ShownPicture, RandomOperationsNeverLeaveAStalePicture) {
       case 5: {
         PALETTE_ENTRY entry{static_cast<uint8_t>(pick(2) * 200), 0, 0, PC_NOCOLLAPSE};
         Palette_Set_Entries(palette, 0, pick(3), 1, &entry);
+        palette_step = true;
         break;
       }
       case 6: {
@@ -257,13 +259,12 @@ TEST_F(ShownPicture, RandomOperationsNeverLeaveAStalePicture) {
         break;
       }
     }
-    if (Headless_Present_Count() != presents) {
-      ASSERT_TRUE(Screen_Shows_Visible()) << "step " << step;
-    }
+    if (palette_step && Headless_Present_Count() == presents) ++skipped;
+    ASSERT_TRUE(Screen_Shows_Visible()) << "step " << step;
   }
   Surface_Release(sprite);
   EXPECT_GT(Headless_Picture_Count(), 100);
-  EXPECT_LT(Headless_Picture_Count(), Headless_Present_Count() - 100) << "nothing was skipped";
+  EXPECT_GT(skipped, 100) << "nothing was skipped";
 }
 
 }  // namespace

@@ -164,12 +164,17 @@ TEST(Time, TicksRiseAndSleepsAreCounted) {
   EXPECT_EQ(Win_Get_Tick_Count(), 0xFFFFFFFEu);
   EXPECT_EQ(Win_Get_Tick_Count(), 0xFFFFFFFFu);
   EXPECT_EQ(Win_Get_Tick_Count(), 0u);  // wraps
+  // The sleep lasts until the tick reads 5 s on (the clock also moves a
+  // millisecond at each of the sleep's own readings).
   Headless_Set_Ticks(100);
   Win_Sleep_Seconds(5);
-  EXPECT_EQ(Headless_Slept_Ms(), 5000u);
-  EXPECT_EQ(Headless_Peek_Ticks(), 5100u);
+  EXPECT_GE(Headless_Peek_Ticks(), 5100u);
+  EXPECT_LE(Headless_Peek_Ticks(), 5103u);
+  const uint64_t slept = Headless_Slept_Ms();
+  EXPECT_GE(slept, 4995u);
+  EXPECT_LE(slept, 5000u);
   Win_Sleep_Seconds(0);
-  EXPECT_EQ(Headless_Slept_Ms(), 5000u);
+  EXPECT_EQ(Headless_Slept_Ms(), slept);
 }
 
 }  // namespace

@@ -134,11 +134,23 @@ TEST(SdlWindowTest, FocusLostTakesTheKeyboardUntilFocusReturns) {
 
 // ---- The picture ----------------------------------------------------------------
 
-// The renderer's output after the last present, as ARGB.
+// The screen after the last present, as ARGB: the renderer's output, or the
+// window's own surface where the host draws straight into it.
 std::vector<Uint32> Read_Screen(int* width, int* height) {
   SDL_Renderer* renderer = SDL_GetRenderer(Sdl_Window());
   std::vector<Uint32> pixels;
-  if (!renderer || SDL_GetRendererOutputSize(renderer, width, height) != 0) return pixels;
+  if (!renderer) {
+    SDL_Surface* surface = SDL_GetWindowSurface(Sdl_Window());
+    if (!surface) return pixels;
+    *width = surface->w;
+    *height = surface->h;
+    pixels.resize(static_cast<size_t>(*width) * *height);
+    if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, pixels.data(), *width * 4) != 0)
+      pixels.clear();
+    return pixels;
+  }
+  if (SDL_GetRendererOutputSize(renderer, width, height) != 0) return pixels;
   pixels.resize(static_cast<size_t>(*width) * *height);
   if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), *width * 4) != 0)
     pixels.clear();
@@ -315,7 +327,7 @@ TEST(SdlPictureTest, ResizedWindowShowsThePictureByTheSameRule) {
     Drain_Messages();
     ASSERT_NO_FATAL_FAILURE(Flip_Framed_Frame(640, 480));
     int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(SDL_GetRenderer(window), &out_w, &out_h);
+    Read_Screen(&out_w, &out_h);
     ASSERT_EQ(out_w, size.width);
     ASSERT_EQ(out_h, size.height);
     EXPECT_EQ(Lit_Box(), size.box);
