@@ -393,8 +393,8 @@ int Settings_Load(const char* path, SETTINGS_TYP* out) {
     return 0;
   }
   if (result != FILE_OK) {
-    const char* why = result == FILE_ERR_NOT_REGULAR ? "not a regular file"
-                      : result == FILE_ERR_TOO_LARGE ? "too large"
+    const char* why = result == FILE_ERR_NOT_REGULAR ? "is not a regular file"
+                      : result == FILE_ERR_TOO_LARGE ? "is too large"
                                                      : "cannot be read";
     std::fprintf(stderr, "vortrel: settings %s %s; using the defaults\n", path, why);
     return 0;
@@ -404,13 +404,20 @@ int Settings_Load(const char* path, SETTINGS_TYP* out) {
     std::fprintf(stderr, "vortrel: settings %s is read-only; changes in this run will not be kept\n", path);
   char problem[160];
   const int problems = Settings_Parse(text, length, out, problem, sizeof problem);
-  if (problems) {
+  // One line each, the first case named and how many more there are.
+  char more[64] = "";
+  if (problems > 1)
+    std::snprintf(more, sizeof more, " (and %d more line%s not understood)", problems - 1,
+                  problems > 2 ? "s" : "");
+  if (problems)
     std::fprintf(stderr, "vortrel: settings %s: %s%s; those settings keep their defaults\n", path, problem,
-                 problems > 1 ? " (and more)" : "");
-  }
+                 more);
   const int conflicts = Settings_Conflicts(out, problem, sizeof problem);
-  if (conflicts)
-    std::fprintf(stderr, "vortrel: settings %s: %s%s\n", path, problem, conflicts > 1 ? " (and more)" : "");
+  more[0] = 0;
+  if (conflicts > 1)
+    std::snprintf(more, sizeof more, " (and %d more key%s or button%s bound twice)", conflicts - 1,
+                  conflicts > 2 ? "s" : "", conflicts > 2 ? "s" : "");
+  if (conflicts) std::fprintf(stderr, "vortrel: settings %s: %s%s\n", path, problem, more);
   return problems || conflicts ? 0 : 1;
 }
 

@@ -75,9 +75,33 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
   const SETTINGS_TYP cases[] = {
       Settings_Defaults(),
       {800, 600, 0, 1000, 750, 3, 1, 0, 0, {}, 1, SETTINGS_PACE_75, {}, SETTINGS_MOTION_SMOOTH},
-      {1600, 1200, 1, 0, 0, 0, 0, 1, 0, {}, 0, SETTINGS_PACE_50, {{SETTINGS_PAD_RB, SETTINGS_PAD_A}},
+      {1600,
+       1200,
+       1,
+       0,
+       0,
+       0,
+       0,
+       1,
+       0,
+       {},
+       0,
+       SETTINGS_PACE_50,
+       {{SETTINGS_PAD_RB, SETTINGS_PAD_A}},
        SETTINGS_MOTION_ORIGINAL},
-      {640, 480, 0, 640, 480, 10, 1, 1, 0, {}, 1, SETTINGS_PACE_FULL, {{}, {}, {SETTINGS_PAD_Y}, {SETTINGS_PAD_X}},
+      {640,
+       480,
+       0,
+       640,
+       480,
+       10,
+       1,
+       1,
+       0,
+       {},
+       1,
+       SETTINGS_PACE_FULL,
+       {{}, {}, {SETTINGS_PAD_Y}, {SETTINGS_PAD_X}},
        SETTINGS_MOTION_AUTO},
       {0, 0, 1, 0, 0, 10, 0, 1, 1, {}, 0, SETTINGS_PACE_FULL, {}, SETTINGS_MOTION_SMOOTH},
   };
@@ -302,6 +326,41 @@ TEST(Settings, BindingsThatMeetAreNamedAndKept) {
   EXPECT_EQ(s.keys[5][0], DIK_Z);
 }
 
+// Several faults: still one line for the lines not understood and one for
+// the keys bound twice, each naming the first and counting the others; a
+// settings file that is not a file is said to be so.
+TEST(Settings, EachKindOfFaultIsOneLineThatCountsTheOthers) {
+  WorkDir dir;
+  const std::string path = dir.path + "/settings";
+  struct Case {
+    const char* text;  // null: a FIFO in the settings' place
+    const char* said;
+  };
+  const Case cases[] = {
+      {"fire_toggle = yes\npace = 60\nfoo = bar\nwarp = W\n",
+       "line 1 not understood: fire_toggle = yes (and 2 more lines not understood); those settings keep"},
+      {"pace = 60\nfoo = bar\n", "line 1 not understood: pace = 60 (and 1 more line not understood);"},
+      {"fire = Z\nbomb = Z\npad_fire = RB\npad_bomb = RB\n",
+       "Z is bound to both fire and bomb; both are kept, so it does both (and 1 more key or button bound "
+       "twice)\n"},
+      {nullptr, "is not a regular file; using the defaults\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "FIFO");
+    std::filesystem::remove(path);
+    if (c.text)
+      Write_File(path, c.text);
+    else
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    SETTINGS_TYP s;
+    testing::internal::CaptureStderr();
+    Settings_Load(path.c_str(), &s);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+  }
+}
+
 TEST(Settings, CommentsBlanksAndWindowsLineEndsAreFine) {
   int problems = -1;
   const SETTINGS_TYP s =
@@ -371,7 +430,8 @@ TEST(Settings, PathHelpersOfThePlatform) {
 TEST(Settings, FileRoundTripMakesTheFolders) {
   WorkDir dir;
   const std::string path = dir.path + "/a/b/vortrel/settings";
-  const SETTINGS_TYP mine = {1024, 768, 0, 0, 0, 6, 0, 0, 0, {}, 0, SETTINGS_PACE_FULL, {}, SETTINGS_MOTION_ORIGINAL};
+  const SETTINGS_TYP mine = {
+      1024, 768, 0, 0, 0, 6, 0, 0, 0, {}, 0, SETTINGS_PACE_FULL, {}, SETTINGS_MOTION_ORIGINAL};
   ASSERT_EQ(Save_All(path, mine), 1);
   SETTINGS_TYP back;
   testing::internal::CaptureStderr();
@@ -420,14 +480,16 @@ TEST(Settings, StrangeFilesGiveTheDefaultsWithOneLine) {
 TEST(Settings, AFailedWriteLosesNothing) {
   WorkDir dir;
   const std::string path = dir.path + "/settings";
-  const SETTINGS_TYP old_settings = {800, 600, 1, 0, 0, 7, 0, 1, 0, {}, 0, SETTINGS_PACE_FULL, {}, SETTINGS_MOTION_AUTO};
+  const SETTINGS_TYP old_settings = {
+      800, 600, 1, 0, 0, 7, 0, 1, 0, {}, 0, SETTINGS_PACE_FULL, {}, SETTINGS_MOTION_AUTO};
   ASSERT_EQ(Save_All(path, old_settings), 1);
   const std::string before = Read_File(path);
 
   signal(SIGXFSZ, SIG_IGN);
   rlimit limit = {300, 300};  // room for the message on stderr, not for the file
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const SETTINGS_TYP next = {640, 480, 0, 0, 0, 1, 1, 0, 1, {}, 0, SETTINGS_PACE_FULL, {}, SETTINGS_MOTION_AUTO};
+  const SETTINGS_TYP next = {
+      640, 480, 0, 0, 0, 1, 1, 0, 1, {}, 0, SETTINGS_PACE_FULL, {}, SETTINGS_MOTION_AUTO};
   testing::internal::CaptureStderr();
   EXPECT_EQ(Save_All(path, next), 0);
   const std::string err = testing::internal::GetCapturedStderr();
