@@ -291,6 +291,10 @@ void About() {
     DD_Lock_Primary_Surface();
     Draw_Bitmap(&about, primary_buffer, primary_lpitch, 0);
     DD_Unlock_Primary_Surface();
+    // The picture says Space returns: read the Space key itself, not the
+    // keys the settings bind to next ship at its place (Player_Keys binds
+    // them again for the screens after this one).
+    Input_Bind_Key(DIK_SPACE, nullptr);
     DI_Read_Keyboard();
     Pad_Read();
     Player_Keys();
