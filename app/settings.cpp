@@ -328,10 +328,24 @@ int In_Force(const uint8_t* list, int capacity, int default_code, uint8_t* out) 
   return n;
 }
 
+// The keys the game keeps for itself on every screen, whatever the bindings:
+// bound to an action as well, such a key does both.
+struct FixedKey {
+  int code;
+  const char* does;
+};
+const FixedKey kFixedKeys[] = {
+    {DIK_ESCAPE, "quit"},          {DIK_M, "mute"},           {DIK_MINUS, "volume down"},
+    {DIK_SUBTRACT, "volume down"}, {DIK_EQUALS, "volume up"}, {DIK_ADD, "volume up"},
+    {DIK_F11, "full screen"},      {DIK_F12, "screenshot"},   {DIK_PAUSE, "pause"},
+};
+
 // next_ship acts only while the ship is lost, every other action of a flight
 // only while it flies: those pairs never meet. Pause meets everything.
+constexpr int kPauseAction = 8;
+
 int Can_Meet(int a, int b) {
-  const int next_ship = 7, pause = 8;
+  const int next_ship = 7, pause = kPauseAction;
   if (a == pause || b == pause) return 1;
   return (a == next_ship) == (b == next_ship);
 }
@@ -360,6 +374,12 @@ int Settings_Conflicts(const SETTINGS_TYP* s, char* problem, size_t capacity) {
             note(name ? name : "a key", settings_action_names[a], settings_action_names[b]);
           }
     }
+    for (int i = 0; i < na; ++i)
+      for (const FixedKey& fixed : kFixedKeys)
+        if (ka[i] == fixed.code && !(fixed.code == DIK_PAUSE && a == kPauseAction)) {
+          const char* name = Input_Key_Name(ka[i]);
+          note(name ? name : "a key", settings_action_names[a], fixed.does);
+        }
   }
   for (int a = 0; a < SETTINGS_PAD_ACTIONS; ++a) {
     uint8_t ba[SETTINGS_PAD_BUTTONS];

@@ -290,7 +290,8 @@ TEST(Settings, AssistsAndPadButtonsAreRead) {
 
 // A key or button bound to two actions that can happen at once is named in
 // one line, and both bindings are kept. next_ship only meets pause (it acts
-// while the ship is lost, the others while it flies).
+// while the ship is lost, the others while it flies). The keys the game keeps
+// for itself (Esc, M, the volume keys, F11, F12, Pause) meet every action.
 TEST(Settings, BindingsThatMeetAreNamedAndKept) {
   struct Case {
     const char* text;
@@ -304,6 +305,15 @@ TEST(Settings, BindingsThatMeetAreNamedAndKept) {
       {"pad_fire = Y\n", ""},
       {"pad_bomb = A\n", "A is bound to both pad_fire and pad_bomb"},
       {"pad_warp = Start\n", "Start is bound to both pad_warp and pause"},
+      // The keys the game keeps for itself do their own work as well.
+      {"bomb = Escape\n", "Esc is bound to both bomb and quit"},
+      {"fire = M\n", "M is bound to both fire and mute"},
+      {"thrust = Minus\n", "Minus is bound to both thrust and volume down"},
+      {"reverse = KeypadPlus\n", "KeypadPlus is bound to both reverse and volume up"},
+      {"warp = F12\n", "F12 is bound to both warp and screenshot"},
+      {"turn_left = F11\n", "F11 is bound to both turn_left and full screen"},
+      {"fire = Pause\n", "Pause is bound to both fire and pause"},
+      {"pause = Pause, F\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
