@@ -5,10 +5,10 @@
 // are every screen's.
 #include <cstdio>
 
-#include "app/shell.h"
 #include "engine/display/frame_clock.h"
 #include "engine/input/input_devices.h"
 #include "engine/sound/sound_effects.h"
+#include "app/shell.h"
 #include "game/frame_steps.h"
 #include "game/state.h"
 #include "platform/overlay.h"

@@ -17,10 +17,10 @@
 #include "engine/sound/sound_effects.h"
 #include "game/game.h"
 #include "game/state.h"
+#include "tests/support/state_digest.h"
 #include "platform/input.h"
 #include "platform/overlay.h"
 #include "tests/shell/shell_support.h"
-#include "tests/support/state_digest.h"
 
 namespace shell {
 namespace {

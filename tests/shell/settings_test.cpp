@@ -75,33 +75,9 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
   const SETTINGS_TYP cases[] = {
       Settings_Defaults(),
       {800, 600, 0, 1000, 750, 3, 1, 0, 0, {}, 1, SETTINGS_PACE_75, {}, SETTINGS_MOTION_SMOOTH},
-      {1600,
-       1200,
-       1,
-       0,
-       0,
-       0,
-       0,
-       1,
-       0,
-       {},
-       0,
-       SETTINGS_PACE_50,
-       {{SETTINGS_PAD_RB, SETTINGS_PAD_A}},
+      {1600, 1200, 1, 0, 0, 0, 0, 1, 0, {}, 0, SETTINGS_PACE_50, {{SETTINGS_PAD_RB, SETTINGS_PAD_A}},
        SETTINGS_MOTION_ORIGINAL},
-      {640,
-       480,
-       0,
-       640,
-       480,
-       10,
-       1,
-       1,
-       0,
-       {},
-       1,
-       SETTINGS_PACE_FULL,
-       {{}, {}, {SETTINGS_PAD_Y}, {SETTINGS_PAD_X}},
+      {640, 480, 0, 640, 480, 10, 1, 1, 0, {}, 1, SETTINGS_PACE_FULL, {{}, {}, {SETTINGS_PAD_Y}, {SETTINGS_PAD_X}},
        SETTINGS_MOTION_AUTO},
       {0, 0, 1, 0, 0, 10, 0, 1, 1, {}, 0, SETTINGS_PACE_FULL, {}, SETTINGS_MOTION_SMOOTH},
   };
@@ -440,8 +416,7 @@ TEST(Settings, PathHelpersOfThePlatform) {
 TEST(Settings, FileRoundTripMakesTheFolders) {
   WorkDir dir;
   const std::string path = dir.path + "/a/b/vortrel/settings";
-  const SETTINGS_TYP mine = {
-      1024, 768, 0, 0, 0, 6, 0, 0, 0, {}, 0, SETTINGS_PACE_FULL, {}, SETTINGS_MOTION_ORIGINAL};
+  const SETTINGS_TYP mine = {1024, 768, 0, 0, 0, 6, 0, 0, 0, {}, 0, SETTINGS_PACE_FULL, {}, SETTINGS_MOTION_ORIGINAL};
   ASSERT_EQ(Save_All(path, mine), 1);
   SETTINGS_TYP back;
   testing::internal::CaptureStderr();
@@ -490,16 +465,14 @@ TEST(Settings, StrangeFilesGiveTheDefaultsWithOneLine) {
 TEST(Settings, AFailedWriteLosesNothing) {
   WorkDir dir;
   const std::string path = dir.path + "/settings";
-  const SETTINGS_TYP old_settings = {
-      800, 600, 1, 0, 0, 7, 0, 1, 0, {}, 0, SETTINGS_PACE_FULL, {}, SETTINGS_MOTION_AUTO};
+  const SETTINGS_TYP old_settings = {800, 600, 1, 0, 0, 7, 0, 1, 0, {}, 0, SETTINGS_PACE_FULL, {}, SETTINGS_MOTION_AUTO};
   ASSERT_EQ(Save_All(path, old_settings), 1);
   const std::string before = Read_File(path);
 
   signal(SIGXFSZ, SIG_IGN);
   rlimit limit = {300, 300};  // room for the message on stderr, not for the file
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const SETTINGS_TYP next = {
-      640, 480, 0, 0, 0, 1, 1, 0, 1, {}, 0, SETTINGS_PACE_FULL, {}, SETTINGS_MOTION_AUTO};
+  const SETTINGS_TYP next = {640, 480, 0, 0, 0, 1, 1, 0, 1, {}, 0, SETTINGS_PACE_FULL, {}, SETTINGS_MOTION_AUTO};
   testing::internal::CaptureStderr();
   EXPECT_EQ(Save_All(path, next), 0);
   const std::string err = testing::internal::GetCapturedStderr();
