@@ -57,7 +57,7 @@ const Option kOptions[] = {
      [](COMMAND_LINE_TYP* o, const char* v) -> int { return (o->record_file = v, *v != '\0'); }},
     {"--play", "FILE", "play back a recorded game (any key ends it)",
      [](COMMAND_LINE_TYP* o, const char* v) -> int { return (o->play_file = v, *v != '\0'); }},
-    {"--motion", "smooth|original", "draw between frames at every refresh, or one picture per frame",
+    {"--motion", "smooth|original", "draw the field at every refresh, or once a frame",
      [](COMMAND_LINE_TYP* o, const char* v) -> int {
        if (std::strcmp(v, "smooth") == 0) return (o->motion = SETTINGS_MOTION_SMOOTH, 1);
        if (std::strcmp(v, "original") == 0) return (o->motion = SETTINGS_MOTION_ORIGINAL, 1);
@@ -76,14 +76,15 @@ const Option* Find_Option(const char* name) {
 void Print_Usage(FILE* stream) {
   std::fprintf(stream, "Usage: vortrel [OPTION]...\n");
   std::fprintf(stream, "A space shooter. Without options it starts full screen in the desktop's mode.\n\n");
+  // One column for every description, wide enough for the longest option.
   for (const Option& option : kOptions) {
     char left[40];
     std::snprintf(left, sizeof left, "%s%s%s", option.name, option.value_name ? " " : "",
                   option.value_name ? option.value_name : "");
-    std::fprintf(stream, "  %-22s %s\n", left, option.help);
+    std::fprintf(stream, "  %-24s  %s\n", left, option.help);
   }
-  std::fprintf(stream, "  %-22s %s\n", "--help", "show this help and exit");
-  std::fprintf(stream, "  %-22s %s\n", "--version", "show the version and exit");
+  std::fprintf(stream, "  %-24s  %s\n", "--help", "show this help and exit");
+  std::fprintf(stream, "  %-24s  %s\n", "--version", "show the version and exit");
   std::fprintf(stream, "\nWhile it runs, Alt+Enter or F11 switches between full screen and a window.\n");
 }
 
@@ -109,7 +110,8 @@ void Print_Controls(FILE* stream) {
                  Settings_Pad_Button_Name(settings_pad_defaults[a]),
                  a + 1 < SETTINGS_PAD_ACTIONS ? "," : "\n");
   std::fprintf(stream,
-               "Assists, off by default: fire_toggle = on (a press starts firing, the next stops it),\n"
+               "Assists, off by default:\n"
+               "  fire_toggle = on (a press starts firing, the next stops it),\n"
                "  pace = 75 or 50 (a slower game; its best scores in a file of their own).\n");
   char path[FILE_PATH_CAPACITY];
   if (User_Settings_File(path, sizeof path) == 0)

@@ -328,10 +328,24 @@ int In_Force(const uint8_t* list, int capacity, int default_code, uint8_t* out) 
   return n;
 }
 
+// The keys the game keeps for itself on every screen, whatever the bindings:
+// bound to an action as well, such a key does both.
+struct FixedKey {
+  int code;
+  const char* does;
+};
+const FixedKey kFixedKeys[] = {
+    {DIK_ESCAPE, "quit"},          {DIK_M, "mute"},           {DIK_MINUS, "volume down"},
+    {DIK_SUBTRACT, "volume down"}, {DIK_EQUALS, "volume up"}, {DIK_ADD, "volume up"},
+    {DIK_F11, "full screen"},      {DIK_F12, "screenshot"},   {DIK_PAUSE, "pause"},
+};
+
 // next_ship acts only while the ship is lost, every other action of a flight
 // only while it flies: those pairs never meet. Pause meets everything.
+constexpr int kPauseAction = 8;
+
 int Can_Meet(int a, int b) {
-  const int next_ship = 7, pause = 8;
+  const int next_ship = 7, pause = kPauseAction;
   if (a == pause || b == pause) return 1;
   return (a == next_ship) == (b == next_ship);
 }
@@ -360,6 +374,12 @@ int Settings_Conflicts(const SETTINGS_TYP* s, char* problem, size_t capacity) {
             note(name ? name : "a key", settings_action_names[a], settings_action_names[b]);
           }
     }
+    for (int i = 0; i < na; ++i)
+      for (const FixedKey& fixed : kFixedKeys)
+        if (ka[i] == fixed.code && !(fixed.code == DIK_PAUSE && a == kPauseAction)) {
+          const char* name = Input_Key_Name(ka[i]);
+          note(name ? name : "a key", settings_action_names[a], fixed.does);
+        }
   }
   for (int a = 0; a < SETTINGS_PAD_ACTIONS; ++a) {
     uint8_t ba[SETTINGS_PAD_BUTTONS];
@@ -393,8 +413,8 @@ int Settings_Load(const char* path, SETTINGS_TYP* out) {
     return 0;
   }
   if (result != FILE_OK) {
-    const char* why = result == FILE_ERR_NOT_REGULAR ? "not a regular file"
-                      : result == FILE_ERR_TOO_LARGE ? "too large"
+    const char* why = result == FILE_ERR_NOT_REGULAR ? "is not a regular file"
+                      : result == FILE_ERR_TOO_LARGE ? "is too large"
                                                      : "cannot be read";
     std::fprintf(stderr, "vortrel: settings %s %s; using the defaults\n", path, why);
     return 0;
@@ -404,13 +424,20 @@ int Settings_Load(const char* path, SETTINGS_TYP* out) {
     std::fprintf(stderr, "vortrel: settings %s is read-only; changes in this run will not be kept\n", path);
   char problem[160];
   const int problems = Settings_Parse(text, length, out, problem, sizeof problem);
-  if (problems) {
+  // One line each, the first case named and how many more there are.
+  char more[64] = "";
+  if (problems > 1)
+    std::snprintf(more, sizeof more, " (and %d more line%s not understood)", problems - 1,
+                  problems > 2 ? "s" : "");
+  if (problems)
     std::fprintf(stderr, "vortrel: settings %s: %s%s; those settings keep their defaults\n", path, problem,
-                 problems > 1 ? " (and more)" : "");
-  }
+                 more);
   const int conflicts = Settings_Conflicts(out, problem, sizeof problem);
-  if (conflicts)
-    std::fprintf(stderr, "vortrel: settings %s: %s%s\n", path, problem, conflicts > 1 ? " (and more)" : "");
+  more[0] = 0;
+  if (conflicts > 1)
+    std::snprintf(more, sizeof more, " (and %d more key%s or button%s bound twice)", conflicts - 1,
+                  conflicts > 2 ? "s" : "", conflicts > 2 ? "s" : "");
+  if (conflicts) std::fprintf(stderr, "vortrel: settings %s: %s%s\n", path, problem, more);
   return problems || conflicts ? 0 : 1;
 }
 

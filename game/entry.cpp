@@ -303,6 +303,10 @@ void About() {
       DD_Unlock_Primary_Surface();
       about_shown = 1;
     }
+    // The picture says Space returns: read the Space key itself, not the
+    // keys the settings bind to next ship at its place (Player_Keys binds
+    // them again for the screens after this one).
+    Input_Bind_Key(DIK_SPACE, nullptr);
     DI_Read_Keyboard();
     Pad_Read();
     Player_Keys();

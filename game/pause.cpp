@@ -17,6 +17,7 @@
 namespace {
 
 constexpr uint32_t kPassMs = 30;
+constexpr int kPauseAction = 8;  // the last of the settings' actions
 
 // P, Pause or the gamepad's Start, each acting when it goes down.
 int key_was_down = 1;  // so a key held when the first game starts does not pause it
@@ -34,12 +35,14 @@ constexpr uint32_t kQuitHoldMs = 1000;
 
 // Returns 1 when the game is to end (Esc, Back held, or the window closed).
 int Paused() {
-  char resume[OVERLAY_LINE_CHARS + 1] = "P, Pause or Start: play on";
+  // The keys the settings bind to pause take P's place: P itself no longer pauses then.
+  const char* pause_keys = Action_Keys_Text(kPauseAction);
+  char resume[OVERLAY_LINE_CHARS + 1];
   char leave[OVERLAY_LINE_CHARS + 1] = "Esc: quit the game";
-  if (joystick == 1) {  // the pad's own names for its buttons
-    std::snprintf(resume, sizeof resume, "P, Pause or %s: play on", Pad_Name(PAD_START));
+  std::snprintf(resume, sizeof resume, "%s, Pause or %s: play on", pause_keys ? pause_keys : "P",
+                joystick == 1 ? Pad_Name(PAD_START) : "Start");
+  if (joystick == 1)  // the pad's own names for its buttons
     std::snprintf(leave, sizeof leave, "Esc, or %s held: quit the game", Pad_Name(PAD_BACK));
-  }
   const char* const banner[] = {"PAUSED", "", resume, leave, "- = volume   M mute   F12 screenshot"};
   // The engine's loop stops; it starts again on the way out if it was playing.
   if (thrustsoundplaying) Stop_Sound(rev_id);

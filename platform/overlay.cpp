@@ -169,6 +169,10 @@ int Overlay_Banner_Lines() {
   return o.banner_lines;
 }
 
+const char* Overlay_Banner_Line(int line) {
+  return line >= 0 && line < o.banner_lines ? o.banner[line] : "";
+}
+
 const char* Overlay_Notice_Text() {
   return Notice_Live() ? o.notice : "";
 }

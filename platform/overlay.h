@@ -32,6 +32,8 @@ void Overlay_Set_Hint(const char* text, int centre_x, int top);
 void Overlay_Refresh();
 // For tests: the banner's line count.
 int Overlay_Banner_Lines();
+// For tests: one of the banner's lines ("" past the last).
+const char* Overlay_Banner_Line(int line);
 // For tests: the frame's rectangle (w 0 when none), the hint's text and the
 // notice's ("" when none is shown now).
 void Overlay_Frame(int* x, int* y, int* w, int* h);

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,26 @@ TEST(CommandLine, HelpAndVersionExitAtOnce) {
   p = Parse({"--version"});
   EXPECT_EQ(p.status, 0);
   EXPECT_EQ(p.out.rfind("vortrel ", 0), 0u);
+}
+
+// The help fits a terminal of 80 columns, and every option's description
+// starts in one column, at least two spaces after the longest option.
+TEST(CommandLine, HelpFitsEightyColumnsAndItsDescriptionsLineUp) {
+  const Parsed p = Parse({"--help"});
+  std::set<size_t> columns;
+  size_t from = 0;
+  while (from < p.out.size()) {
+    size_t end = p.out.find('\n', from);
+    if (end == std::string::npos) end = p.out.size();
+    const std::string line = p.out.substr(from, end - from);
+    from = end + 1;
+    EXPECT_LT(line.size(), 80u) << line;
+    if (line.rfind("  --", 0) != 0) continue;
+    const size_t gap = line.find("  ", 2);
+    ASSERT_NE(gap, std::string::npos) << "no two spaces after the option: " << line;
+    columns.insert(line.find_first_not_of(' ', gap));
+  }
+  EXPECT_EQ(columns.size(), 1u) << p.out;
 }
 
 // --help names every action's default key and button by the names the

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -183,6 +184,29 @@ TEST_F(PauseRun, PauseKeyAndStartPauseAndEscQuitsWhilePaused) {
   EXPECT_LT(pumps, 80 + 10) << "Esc while paused ends at once";
   EXPECT_EQ(quit, 1);
   EXPECT_NE(Read_File(dir.path + "/hscores.dat").find("50\r\n"), std::string::npos) << "the best was saved";
+}
+
+// Pause bound to other keys in the settings: those keys pause in P's place,
+// and the banner names them, not P.
+TEST_F(PauseRun, ThePauseKeysTheSettingsBindAreTheOnesTheBannerNames) {
+  std::filesystem::create_directories(dir.path + "/config/vortrel");
+  Write_File(dir.path + "/config/vortrel/settings", "pause = F, Enter\n");
+  int paused_by_p = -1, paused_by_f = 0;
+  std::string resume_line;
+  Run([&](int pump) {
+    if (pump == 10) Headless_Key(DIK_P, 1);
+    if (pump == 12) Headless_Key(DIK_P, 0);
+    if (pump == 30) paused_by_p = Paused(), Headless_Key(DIK_F, 1);
+    if (pump == 32) Headless_Key(DIK_F, 0);
+    if (pump == 50) {
+      paused_by_f = Paused();
+      resume_line = Overlay_Banner_Line(2);
+      Headless_Key(DIK_ESCAPE, 1);
+    }
+  });
+  EXPECT_EQ(paused_by_p, 0) << "P no longer pauses";
+  EXPECT_TRUE(paused_by_f);
+  EXPECT_EQ(resume_line, "F, Enter, Pause or Start: play on");
 }
 
 // Away from the window (focus lost, or minimised): the game pauses, and it

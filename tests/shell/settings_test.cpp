@@ -266,7 +266,8 @@ TEST(Settings, AssistsAndPadButtonsAreRead) {
 
 // A key or button bound to two actions that can happen at once is named in
 // one line, and both bindings are kept. next_ship only meets pause (it acts
-// while the ship is lost, the others while it flies).
+// while the ship is lost, the others while it flies). The keys the game keeps
+// for itself (Esc, M, the volume keys, F11, F12, Pause) meet every action.
 TEST(Settings, BindingsThatMeetAreNamedAndKept) {
   struct Case {
     const char* text;
@@ -280,6 +281,15 @@ TEST(Settings, BindingsThatMeetAreNamedAndKept) {
       {"pad_fire = Y\n", ""},
       {"pad_bomb = A\n", "A is bound to both pad_fire and pad_bomb"},
       {"pad_warp = Start\n", "Start is bound to both pad_warp and pause"},
+      // The keys the game keeps for itself do their own work as well.
+      {"bomb = Escape\n", "Esc is bound to both bomb and quit"},
+      {"fire = M\n", "M is bound to both fire and mute"},
+      {"thrust = Minus\n", "Minus is bound to both thrust and volume down"},
+      {"reverse = KeypadPlus\n", "KeypadPlus is bound to both reverse and volume up"},
+      {"warp = F12\n", "F12 is bound to both warp and screenshot"},
+      {"turn_left = F11\n", "F11 is bound to both turn_left and full screen"},
+      {"fire = Pause\n", "Pause is bound to both fire and pause"},
+      {"pause = Pause, F\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -300,6 +310,41 @@ TEST(Settings, BindingsThatMeetAreNamedAndKept) {
   EXPECT_NE(err.find("Z is bound to both fire and bomb; both are kept"), std::string::npos) << err;
   EXPECT_EQ(s.keys[4][0], DIK_Z);
   EXPECT_EQ(s.keys[5][0], DIK_Z);
+}
+
+// Several faults: still one line for the lines not understood and one for
+// the keys bound twice, each naming the first and counting the others; a
+// settings file that is not a file is said to be so.
+TEST(Settings, EachKindOfFaultIsOneLineThatCountsTheOthers) {
+  WorkDir dir;
+  const std::string path = dir.path + "/settings";
+  struct Case {
+    const char* text;  // null: a FIFO in the settings' place
+    const char* said;
+  };
+  const Case cases[] = {
+      {"fire_toggle = yes\npace = 60\nfoo = bar\nwarp = W\n",
+       "line 1 not understood: fire_toggle = yes (and 2 more lines not understood); those settings keep"},
+      {"pace = 60\nfoo = bar\n", "line 1 not understood: pace = 60 (and 1 more line not understood);"},
+      {"fire = Z\nbomb = Z\npad_fire = RB\npad_bomb = RB\n",
+       "Z is bound to both fire and bomb; both are kept, so it does both (and 1 more key or button bound "
+       "twice)\n"},
+      {nullptr, "is not a regular file; using the defaults\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "FIFO");
+    std::filesystem::remove(path);
+    if (c.text)
+      Write_File(path, c.text);
+    else
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    SETTINGS_TYP s;
+    testing::internal::CaptureStderr();
+    Settings_Load(path.c_str(), &s);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+  }
 }
 
 TEST(Settings, CommentsBlanksAndWindowsLineEndsAreFine) {

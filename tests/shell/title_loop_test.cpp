@@ -5,6 +5,7 @@
 // Keys pressed in the hook at a title-screen flip are read by that same pass
 // (the pass reads the keyboard right after its flip).
 #include <cstring>
+#include <filesystem>
 
 #include "engine/display/display_device.h"
 #include "engine/input/input_devices.h"
@@ -100,6 +101,31 @@ TEST_F(AboutScreen, F1OpensItAndSpaceReturnsToTheTitle) {
   });
   EXPECT_EQ(phase, 3);
   EXPECT_EQ(openings, 1);
+  EXPECT_EQ(level, 0);
+}
+
+// Next ship bound to another key: Space, as the picture says, still returns
+// (the bound key reads at Space's place only in a game).
+TEST_F(TitleLoop, SpaceLeavesTheAboutScreenWhenNextShipIsBoundElsewhere) {
+  std::filesystem::create_directories(dir.path + "/config/vortrel");
+  Write_File(dir.path + "/config/vortrel/settings", "next_ship = Enter\n");
+  int phase = 0, away = 0;
+  Run([&](int) {
+    const bool on_title = On_Title();
+    if (phase == 0 && on_title) {
+      Press(DIK_F1);
+      phase = 1;
+    } else if (phase == 1 && !on_title && ++away == 3) {
+      Release(DIK_F1);
+      Press(DIK_SPACE);
+      phase = 2;
+    } else if (phase == 2 && on_title) {
+      Release(DIK_SPACE);
+      Press(DIK_ESCAPE);
+      phase = 3;
+    }
+  });
+  EXPECT_EQ(phase, 3) << "Space left the about screen";
   EXPECT_EQ(level, 0);
 }
 
