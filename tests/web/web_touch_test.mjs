@@ -315,33 +315,40 @@ try {
 
   // A cancelled touch (a system gesture) lets go of every key at once: two
   // fingers, one turning the ship (no thrust: a ship flown into a rock would
-  // spoil the energy check), one firing.
-  await ensureEnergy(phone, fullEnergy);
-  const stick = await phone.centre('stick');
-  await phone.put(1, stick.x, stick.y);
-  await phone.put(1, stick.x + 0.9 * stick.r, stick.y);
-  await phone.put(2, fire.x, fire.y);
-  await sleep(300);
-  const heldBefore = await phone.page.evaluate(() => VortrelTouch.heldKeys());
-  const firing = await phone.probe('bullets');
-  await phone.cancel();
-  await sleep(100);
-  const cancelled = [await phone.probe('ship'), (await sleep(400), await phone.probe('ship'))];
-  await sleep(1200);
-  const cancelState = await phone.page.evaluate(() => VortrelTouch.heldKeys());
-  // Every shot takes energy: a held fire key keeps the bar from filling up,
-  // while a released one lets it fill again (give it the time).
+  // spoil the energy check), one firing. A drifting rock can still take the
+  // ship while the bar fills: that try says nothing of the touch, and a new
+  // ship tries again (at most three times).
   const full = fullEnergy;
-  let energyLater = 0;
-  for (let i = 0; i < 40 && energyLater < full; i++) {
-    await sleep(250);
-    energyLater = (await phone.probe('hud')).energy;
-  }
+  let heldBefore = [], firing = 0, cancelled = [], cancelState = [], energyLater = 0, tries = 0;
+  do {
+    tries++;
+    await ensureEnergy(phone, fullEnergy);
+    const stick = await phone.centre('stick');
+    await phone.put(1, stick.x, stick.y);
+    await phone.put(1, stick.x + 0.9 * stick.r, stick.y);
+    await phone.put(2, fire.x, fire.y);
+    await sleep(300);
+    heldBefore = await phone.page.evaluate(() => VortrelTouch.heldKeys());
+    firing = await phone.probe('bullets');
+    await phone.cancel();
+    await sleep(100);
+    cancelled = [await phone.probe('ship'), (await sleep(400), await phone.probe('ship'))];
+    await sleep(1200);
+    cancelState = await phone.page.evaluate(() => VortrelTouch.heldKeys());
+    // Every shot takes energy: a held fire key keeps the bar from filling up,
+    // while a released one lets it fill again (give it the time).
+    energyLater = 0;
+    for (let i = 0; i < 40 && energyLater < full; i++) {
+      await sleep(250);
+      energyLater = (await phone.probe('hud')).energy;
+    }
+  } while (energyLater < full && (await phone.probe('ship')).score < 0.5 && tries < 3);
   check('a cancelled touch lets go of every key (no more turning, thrust or fire)',
         heldBefore.join() === 'ArrowRight,ControlLeft' && firing > 0 && cancelState.length === 0 && cancelled[0].facing === cancelled[1].facing &&
         energyLater === full,
         `held ${heldBefore.join('+')} (${firing} bullet pixels) then ${cancelState.join('+') || 'none'}; facing ` +
-        `${cancelled[0].facing} -> ${cancelled[1].facing}; energy bar back to ${energyLater} of ${full} pixels`);
+        `${cancelled[0].facing} -> ${cancelled[1].facing}; energy bar back to ${energyLater} of ${full} pixels` +
+        (tries > 1 ? ` (try ${tries}: a rock took the ship before)` : ''));
 
   // A swipe and a double tap beside the controls move and zoom nothing.
   for (const [x0, y0, x1, y1] of [[195, 700, 195, 350], [20, 400, 370, 420]]) {
