@@ -17,10 +17,10 @@ struct PALETTE_ENTRY;
 // said a window), titled `title`. Nonzero on success; 0 and the game cannot
 // start.
 int Host_Open_Window(const char* title);
-// Called by the display service whenever it needs the display's mode (the
-// modes offered, a display released, the screen metrics before a mode is
-// set, the refresh rate as a game starts, to choose its motion), before the
-// window opens too. Puts into width x height the size that the desktop offers
+// Called by the display and window services whenever they need the
+// display's mode (the modes offered, a display released, the screen metrics
+// before a mode is set, the refresh rate as a game starts, to choose its
+// motion), before the window opens too. Puts into width x height the size that the desktop offers
 // as a display mode (the SDL, Windows and null hosts:
 // Display_Desktop_Mode_For_Screen of the screen), and into refresh_hz, unless
 // it is null, the refresh rate in Hz of the display the window is on (the
