@@ -440,7 +440,7 @@ void Compare_Whole_Presents(const Picture& game) {
   if (n <= 0) return;
   exe[n] = 0;
   int desktop_w = 0, desktop_h = 0;
-  Host_Desktop_Size(&desktop_w, &desktop_h);  // starts SDL's video in this process only to ask
+  Host_Display_Mode(&desktop_w, &desktop_h, nullptr);  // starts SDL's video in this process only to ask
   if (desktop_w <= 0) return;
   const std::string sizes[] = {std::to_string(game.width) + "x" + std::to_string(game.height),
                                std::to_string(desktop_w) + "x" + std::to_string(desktop_h), "640x480"};

@@ -81,16 +81,17 @@ int Display_Mode_Offered(int width, int height) {
   for (const auto& m : modes)
     if (m[0] == width && m[1] == height) return 1;
   int dw = 0, dh = 0;
-  Host_Desktop_Size(&dw, &dh);
+  Host_Display_Mode(&dw, &dh, nullptr);
   return width == dw && height == dh;
 }
 
 int Display_Desktop_Mode(int* width, int* height) {
-  return Host_Desktop_Size(width, height);
+  return Host_Display_Mode(width, height, nullptr);
 }
 
 int Display_Reported_Refresh_Rate() {
-  const int rate = Host_Refresh_Rate();
+  int width = 0, height = 0, rate = 0;
+  Host_Display_Mode(&width, &height, &rate);
   return rate > 0 ? rate : 0;
 }
 
@@ -331,7 +332,7 @@ int Display_Release(DISPLAY* display) {
   if (!display) return DISPLAY_ERR_INVALID;
   if (display->width > 0) {
     int width = 0, height = 0;
-    Host_Desktop_Size(&width, &height);
+    Host_Display_Mode(&width, &height, nullptr);
     Platform_Set_Screen_Size(0, 0);
     Shown_Forget();
     Host_Set_Mode(width, height);

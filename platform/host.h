@@ -17,13 +17,17 @@ struct PALETTE_ENTRY;
 // said a window), titled `title`. Nonzero on success; 0 and the game cannot
 // start.
 int Host_Open_Window(const char* title);
-// Called by the display service whenever it needs the desktop's mode (the
-// modes offered, a display released, the screen metrics before a mode is
-// set), before the window opens too: the size that the desktop offers as a
-// display mode (the SDL and null hosts: Display_Desktop_Mode_For_Screen of
-// the screen). 0 when there is no screen to ask, and then 1024 x 768 stands
-// in; else 1.
-int Host_Desktop_Size(int* width, int* height);
+// Called by the display and window services whenever they need the
+// display's mode (the modes offered, a display released, the screen metrics
+// before a mode is set, the refresh rate as a game starts, to choose its
+// motion), before the window opens too. Puts into width x height the size that the desktop offers
+// as a display mode (the SDL, Windows and null hosts:
+// Display_Desktop_Mode_For_Screen of the screen), and into refresh_hz, unless
+// it is null, the refresh rate in Hz of the display the window is on (the
+// desktop's before the window opens), 0 when the display reports none.
+// Returns 0 when there is no screen to ask for its size, and then 1024 x 768
+// stands in; else 1.
+int Host_Display_Mode(int* width, int* height, int* refresh_hz);
 // Called by Display_Set_Mode and Display_Release (never while a game runs):
 // pictures presented from now on are width x height; a window fitted to the
 // mode is fitted again.
@@ -98,11 +102,6 @@ void Host_Sleep_Until_Tick(uint32_t tick);
 // host may sleep longer, until an event comes (at most a tenth of a second):
 // the loop's pass after it sees the input.
 void Host_Wait_Vertical_Blank();
-// Called by the display service when the game asks for the refresh rate (as
-// a game starts, to choose its motion): the refresh rate in Hz of the display
-// the window is on (the desktop's before the window opens); 0 when the
-// display reports none.
-int Host_Refresh_Rate();
 
 // ---- Joystick -------------------------------------------------------------
 // How a pad's face buttons are labelled, so prompts can name them.

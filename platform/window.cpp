@@ -159,7 +159,7 @@ int Win_Show_Cursor(int show) {
 
 int Win_Get_System_Metrics(int index) {
   int width = ws.screen_width, height = ws.screen_height;
-  if (width <= 0 || height <= 0) Host_Desktop_Size(&width, &height);
+  if (width <= 0 || height <= 0) Host_Display_Mode(&width, &height, nullptr);
   if (index == SM_CXSCREEN) return width;
   if (index == SM_CYSCREEN) return height;
   return 0;

@@ -27,7 +27,7 @@ void Headless_Set_Desktop_Mode(int width, int height);
 void Headless_Set_Ticks(uint32_t ticks);
 uint32_t Headless_Peek_Ticks();  // without advancing
 uint64_t Headless_Slept_Ms();    // total of all sleeps since the reset
-// The display's refresh rate that Host_Refresh_Rate reports (0 after a reset:
+// The display's refresh rate that Host_Display_Mode reports (0 after a reset:
 // none). With a rate, a vertical blank advances the clock to the next refresh
 // boundary of that rate (boundary k at k * 1000 / hz ms, rounded up) in
 // place of 16 ms.

@@ -33,7 +33,8 @@ int Host_Open_Window(const char* title) {
   return 1;
 }
 
-int Host_Desktop_Size(int* width, int* height) {
+int Host_Display_Mode(int* width, int* height, int* refresh_hz) {
+  if (refresh_hz) *refresh_hz = h.refresh_rate;
   if (h.desktop_mode_width > 0) {
     *width = h.desktop_mode_width;
     *height = h.desktop_mode_height;
@@ -122,10 +123,6 @@ void Host_Wait_Vertical_Blank() {
   // with a picture was counted as it was handed over.
   if (h.picture_count == h.pictures_at_last_wait) Shown_To_Test();
   h.pictures_at_last_wait = h.picture_count;
-}
-
-int Host_Refresh_Rate() {
-  return h.refresh_rate;
 }
 
 int Host_Joystick_Read(int index, HOST_JOYSTICK_STATE* state) {

@@ -43,6 +43,6 @@ struct HEADLESS_HOST {
   int window_open;
   char title[128];
   int audio_available = 1;
-  int refresh_rate;  // Hz that Host_Refresh_Rate reports; 0: the display reports none
+  int refresh_rate;  // Hz that Host_Display_Mode reports; 0: the display reports none
 };
 extern HEADLESS_HOST headless_host;

@@ -104,8 +104,10 @@ int Host_Open_Window(const char* title) {
 
 // The real desktop reduced to a mode that keeps the field larger than the
 // screen and pixels sharp on large monitors, and holds every picture whole on
-// small and portrait ones (platform/display.h).
-int Host_Desktop_Size(int* width, int* height) {
+// small and portrait ones (platform/display.h); the refresh rate of the
+// display the window is on (before the window opens, the first one).
+int Host_Display_Mode(int* width, int* height, int* refresh_hz) {
+  if (refresh_hz) *refresh_hz = Sdl_Window_Refresh_Rate();
   SDL_DisplayMode mode;
   if (Sdl_Start_Video() && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
     Display_Desktop_Mode_For_Screen(mode.w, mode.h, width, height);

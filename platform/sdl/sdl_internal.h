@@ -25,6 +25,9 @@ void Sdl_Window_Resized(int width, int height);
 // Alt+Enter: full screen over the display, or a window fitted to the mode.
 void Sdl_Window_Toggle_Full_Screen();
 int Sdl_Window_Minimized();
+// The refresh rate in Hz of the display the window is on (the first one
+// before the window opens); 0 when it reports none or video cannot start.
+int Sdl_Window_Refresh_Rate();
 // Nonzero for a moment after a switch between full screen and a window,
 // while the focus moves the switch itself causes are under way; meanwhile
 // the window takes back a keyboard nobody holds. Called at every pump: the

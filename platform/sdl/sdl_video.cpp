@@ -253,7 +253,7 @@ void Reserve_Shown(int width, int height) {
 }  // namespace
 
 int Sdl_Video_Open(const char* title) {
-  Host_Desktop_Size(&v.mode_width, &v.mode_height);
+  Host_Display_Mode(&v.mode_width, &v.mode_height, nullptr);
   v.window = Sdl_Window_Open(title, v.mode_width, v.mode_height);
   if (!v.window) return 0;
   v.renderer = Sdl_Create_Renderer(v.window, &v.window_surface);

@@ -270,7 +270,7 @@ void Host_Get_Window_State(int* full_screen, int* window_width, int* window_heig
 }
 
 // The display the window is on; before the window opens, the first one.
-int Host_Refresh_Rate() {
+int Sdl_Window_Refresh_Rate() {
   if (!Sdl_Start_Video()) return 0;
   const int index = w.window ? SDL_GetWindowDisplayIndex(w.window) : 0;
   SDL_DisplayMode mode;

@@ -76,8 +76,11 @@ int Host_Open_Window(const char* title) {
 }
 
 // The page's size in device pixels divided by the largest whole factor that
-// still leaves 640 x 480, so pixels are big and sharp (see desktopSize).
-int Host_Desktop_Size(int* width, int* height) {
+// still leaves 640 x 480, so pixels are big and sharp (see desktopSize). The
+// page's animation frames come at the display's rate, which it does not
+// report; 60 stands for it.
+int Host_Display_Mode(int* width, int* height, int* refresh_hz) {
+  if (refresh_hz) *refresh_hz = 60;
   int size[2] = {640, 480};
   Web_Desktop_Size(size);
   *width = size[0];
@@ -162,10 +165,4 @@ void Host_Wait_Vertical_Blank() {
   else
     Web_Next_Frame();
   if (still) Web_Refresh_Shown();  // else the picture put on the canvas was this refresh's frame
-}
-
-// The page's animation frames come at the display's rate, which it does not
-// report; 60 stands for it.
-int Host_Refresh_Rate() {
-  return 60;
 }

@@ -163,13 +163,3 @@ void Host_Wait_Vertical_Blank() {
   while (Counter() < target) {
   }
 }
-
-// The primary display's rate as the mode reports it; 0 and 1 mean the
-// hardware's default, which says nothing.
-int Host_Refresh_Rate() {
-  DEVMODEW mode{};
-  mode.dmSize = sizeof mode;
-  if (EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) && mode.dmDisplayFrequency > 1)
-    return static_cast<int>(mode.dmDisplayFrequency);
-  return 0;
-}

@@ -295,8 +295,17 @@ int Host_Open_Window(const char* title) {
   return 1;
 }
 
-// The window's monitor as the platform's rule for every host divides it.
-int Host_Desktop_Size(int* width, int* height) {
+// The window's monitor as the platform's rule for every host divides it; the
+// primary display's rate as the mode reports it (0 and 1 mean the hardware's
+// default, which says nothing).
+int Host_Display_Mode(int* width, int* height, int* refresh_hz) {
+  if (refresh_hz) {
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    const int known =
+        EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) && mode.dmDisplayFrequency > 1;
+    *refresh_hz = known ? static_cast<int>(mode.dmDisplayFrequency) : 0;
+  }
   const RECT r = Monitor_Bounds(0);
   const int mw = r.right - r.left, mh = r.bottom - r.top;
   if (mw <= 0 || mh <= 0) {
