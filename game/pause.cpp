@@ -6,10 +6,10 @@
 // only the keys (and gamepad buttons) that resume, quit or are every screen's.
 #include <cstdio>
 
+#include "app/shell.h"
 #include "engine/display/display_device.h"
 #include "engine/input/input_devices.h"
 #include "engine/sound/sound_effects.h"
-#include "app/shell.h"
 #include "game/frame_steps.h"
 #include "game/state.h"
 #include "platform/overlay.h"
