@@ -5,7 +5,9 @@
 // core, a game under 12 %.
 //   node bench/web_cpu.mjs SITE_FOLDER NODE_MODULES_FOLDER [seconds]
 // (scripts/web_test.sh installs the browser driver into build-web/node; the
-// site is build-web/wasm/site.)
+// site is build-web/wasm/site.) WEB_CPU_SETTLE_MS (default 2000) is how long
+// the title runs before it is measured: the page's start-up work can go on in
+// the renderer for several seconds more, and 10000 measures the title settled.
 import { readFileSync, readdirSync } from 'node:fs';
 
 import { serve } from '../scripts/web_serve.mjs';
@@ -51,7 +53,7 @@ try {
   await page.waitForFunction('window.vortrelLoadedAt', { timeout: 15000 });
   await page.mouse.click(640, 480);
   await page.waitForFunction('Module.VortrelHost.presentTimes.length > 10', { timeout: 10000 });
-  await sleep(2000);
+  await sleep(Number(process.env.WEB_CPU_SETTLE_MS || 2000));
   const pids = renderers(browser.process().pid);
 
   const measure = async (phase) => {

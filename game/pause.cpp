@@ -1,14 +1,15 @@
 // The pause: the frame loop's first step. While paused the game's state is
 // left alone (no movement, timers, recharge, effects or random numbers); the
-// screen keeps the last frame with the banner over it and waits on the frame
-// clock, reading only the keys (and gamepad buttons) that resume, quit or
-// are every screen's.
+// screen keeps the last frame with the banner over it, a still screen: each
+// pass waits for the display's refresh, where the host sleeps until input
+// comes (or a tenth of a second passes) while nothing new is shown, and reads
+// only the keys (and gamepad buttons) that resume, quit or are every screen's.
 #include <cstdio>
 
-#include "engine/display/frame_clock.h"
+#include "app/shell.h"
+#include "engine/display/display_device.h"
 #include "engine/input/input_devices.h"
 #include "engine/sound/sound_effects.h"
-#include "app/shell.h"
 #include "game/frame_steps.h"
 #include "game/state.h"
 #include "platform/overlay.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kPassMs = 30;
 constexpr int kPauseAction = 8;  // the last of the settings' actions
 
 // P, Pause or the gamepad's Start, each acting when it goes down.
@@ -51,7 +51,7 @@ int Paused() {
   int back_pressed = 0;  // Back went down while paused (held from the game, it does not count)
   MSG msg;
   for (;;) {
-    Start_Clock();
+    DD_Wait_For_Vsync();
     if (Win_Peek_Message(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
         end_game = 1;
@@ -69,8 +69,7 @@ int Paused() {
       break;
     }
     if (Pause_Key_Pressed()) break;
-    Overlay_Refresh();
-    Wait_Clock(kPassMs);
+    Overlay_Refresh();  // a notice that ran out goes
   }
   Overlay_Set_Banner(nullptr, 0);
   if (!end_game && thrustsoundplaying) Play_Sound(rev_id, DSBPLAY_LOOPING, 0, 0, 0);

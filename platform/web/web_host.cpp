@@ -9,6 +9,7 @@
 
 #include "platform/display.h"
 #include "platform/host.h"
+#include "platform/overlay.h"
 #include "platform/present_convert.h"
 #include "platform/web/web_internal.h"
 
@@ -155,8 +156,11 @@ void Host_Sleep_Until_Tick(uint32_t tick) {
 void Host_Wait_Vertical_Blank() {
   // A game in smooth motion waits on the refresh too, and on the frame clock
   // once per game frame: only refreshes without a clock wait for a while are
-  // the title's.
-  if (static_cast<uint32_t>(emscripten_get_now()) - last_clock_wait > kGameClockGapMs) Report_Phase(0);
+  // the title's. The pause waits on the refresh alone too, but its banner is
+  // up: it is the game's screen.
+  if (static_cast<uint32_t>(emscripten_get_now()) - last_clock_wait > kGameClockGapMs &&
+      Overlay_Banner_Lines() == 0)
+    Report_Phase(0);
   reads_since_yield = 0;
   const int still = presents == presents_at_last_wait;
   presents_at_last_wait = presents;

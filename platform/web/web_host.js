@@ -77,6 +77,7 @@ var VortrelHost = {
   // Times of the last presents, changed or not (ms, performance.now()), for
   // the pace figures.
   presentTimes: [],
+  pictures: 0,  // pictures put on the canvas (the times above also hold a still screen's refreshes)
   clockWaitTimes: [],  // when the game's frame clock waited: once per game frame (and pause pass)
   canvasElement: function () {
     if (!VortrelHost.canvas) {
@@ -136,6 +137,7 @@ var VortrelHost = {
     }
     VortrelHost.image.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
     VortrelHost.context.putImageData(VortrelHost.image, 0, 0);
+    ++VortrelHost.pictures;
     VortrelHost.presentedAgain();
   },
   // A refresh waited for on a page in sight: the canvas keeps its picture, a

@@ -99,7 +99,7 @@ int Banner_Ink() {
 TEST_F(PauseRun, NothingAdvancesWhilePausedAndTheGameGoesOnWhereItWas) {
   enum { PAUSE_AT = 40, PAUSED_PASSES = 300 };
   std::string frozen;
-  int paused_at_pump = 0, presents_at_pause = 0, expected_rand = 0, resumed_at = 0;
+  int paused_at_pump = 0, pictures_at_pause = 0, expected_rand = 0, resumed_at = 0;
   int rev_status_paused = -1, rev_status_after = -1, ink = 0, surface_ink = -1;
   Run([&](int pump) {
     if (pump == 5) {
@@ -110,7 +110,7 @@ TEST_F(PauseRun, NothingAdvancesWhilePausedAndTheGameGoesOnWhereItWas) {
     if (Paused() && !paused_at_pump) {
       paused_at_pump = pump;
       frozen = Game_State();
-      presents_at_pause = Headless_Present_Count();
+      pictures_at_pause = Headless_Picture_Count();
       rev_status_paused = Status_Sound(rev_id);
       ink = Banner_Ink();
       // Any rand() call while paused would change what comes after this seed.
@@ -122,7 +122,7 @@ TEST_F(PauseRun, NothingAdvancesWhilePausedAndTheGameGoesOnWhereItWas) {
     if (paused_at_pump && !resumed_at && pump == paused_at_pump + PAUSED_PASSES) {
       EXPECT_EQ(Game_State(), frozen) << "the game moved while paused";
       EXPECT_EQ(rand(), expected_rand) << "random numbers were drawn while paused";
-      EXPECT_EQ(Headless_Present_Count(), presents_at_pause) << "frames were drawn while paused";
+      EXPECT_EQ(Headless_Picture_Count(), pictures_at_pause) << "pictures were drawn while paused";
       EXPECT_TRUE(Paused());
       // The frozen picture itself carries no banner: it is drawn when shown.
       SURFACE_DESC desc{};

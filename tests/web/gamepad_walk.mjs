@@ -101,15 +101,15 @@ try {
   await tap(A);
   const playing = await until(async () => (await probe('ship')).score > 0.8, 3000);
   check('A starts the highlighted skill', playing);
-  const presents = () => page.evaluate(() => Module.VortrelHost.presentTimes.length);
+  const pictures = () => page.evaluate(() => Module.VortrelHost.pictures);
   await sleep(500);
   await tap(START);
   await sleep(300);
-  const pausedFrames = [await presents(), (await sleep(600), await presents())];
+  const pausedFrames = [await pictures(), (await sleep(600), await pictures())];
   await page.screenshot({ path: join(out, 'pad_3_paused.png') });
   await tap(START);
   await sleep(300);
-  const playFrames = [await presents(), (await sleep(600), await presents())];
+  const playFrames = [await pictures(), (await sleep(600), await pictures())];
   check('Start pauses the game and plays on', pausedFrames[1] - pausedFrames[0] < 5 && playFrames[1] - playFrames[0] > 10,
         `${pausedFrames[1] - pausedFrames[0]} frames in 600 ms paused, ${playFrames[1] - playFrames[0]} playing`);
 
