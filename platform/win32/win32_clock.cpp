@@ -9,6 +9,7 @@
 #include <mmsystem.h>
 
 #include "platform/host.h"
+#include "platform/win32/win32_internal.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -152,7 +153,22 @@ void Host_Sleep_Until_Tick(uint32_t tick) {
 
 // Sleeps to the next refresh boundary, the counter watched for what the
 // sleep left.
+// A still screen (nothing shown since the last wait) sleeps until a message
+// comes, for at most this long: its passes look for input and for a notice
+// that ran out, and nothing else changes it. Not with a pad in use, which is
+// polled.
+constexpr DWORD kStillWaitMs = 100;
+
 void Host_Wait_Vertical_Blank() {
+  static uint64_t presents_at_last_wait;
+  const uint64_t presents = Win_Presents();
+  const int still = presents == presents_at_last_wait;
+  presents_at_last_wait = presents;
+  if (still && !Win_Pad_In_Use()) {
+    // Input already queued (seen or not) ends the wait at once.
+    MsgWaitForMultipleObjectsEx(0, nullptr, kStillWaitMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return;
+  }
   static const uint64_t origin = Counter();
   const double frequency = static_cast<double>(Clock().frequency);
   const double period = Refresh_Period();

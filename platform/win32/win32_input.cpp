@@ -84,6 +84,10 @@ int32_t With_Pad(int32_t axis, int negative, int positive) {
 
 }  // namespace
 
+int Win_Pad_In_Use() {
+  return pads.slot >= 0;
+}
+
 int Win_Scan_Code(WPARAM virtual_key, LPARAM flags) {
   int code = static_cast<int>((flags >> 16) & 0xFF);
   const int extended = (flags >> 24) & 1;

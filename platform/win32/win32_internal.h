@@ -8,6 +8,8 @@
 
 // ---- win32_window.cpp -------------------------------------------------------
 HWND Win_Window();
+// Pictures handed over by Host_Present so far.
+uint64_t Win_Presents();
 
 // ---- win32_input.cpp --------------------------------------------------------
 // Our scan code for a key message's lParam (scan code and extended bit), 0
@@ -15,6 +17,9 @@ HWND Win_Window();
 int Win_Scan_Code(WPARAM virtual_key, LPARAM flags);
 // Called at every event pump: pads plugged in or out, rumbles run out.
 void Win_Input_Poll();
+// Nonzero while a gamepad is in use: it is read by polling, and no message
+// says that it changed.
+int Win_Pad_In_Use();
 
 // ---- win32_session.cpp ------------------------------------------------------
 // The session ends (log off, shut down): the best scores are saved now, on

@@ -37,8 +37,9 @@ struct Window_State {
   std::vector<uint32_t> pixels;  // the last picture through its palette
   int picture_width, picture_height;
   uint32_t table[256];
+  uint64_t presents;  // pictures shown so far
 };
-Window_State w{nullptr, 1, 1024, 768, 0, 0, 0, 0, {}, {}, 0, 0, {}};
+Window_State w{nullptr, 1, 1024, 768, 0, 0, 0, 0, {}, {}, 0, 0, {}, 0};
 
 RECT Monitor_Bounds(int work_area) {
   HMONITOR monitor = w.window ? MonitorFromWindow(w.window, MONITOR_DEFAULTTOPRIMARY)
@@ -257,6 +258,10 @@ HWND Win_Window() {
   return w.window;
 }
 
+uint64_t Win_Presents() {
+  return w.presents;
+}
+
 int Host_Open_Window(const char* title) {
   if (w.window) return 1;
   HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -340,9 +345,9 @@ void Host_Present(const uint8_t* pixels, int width, int height, int pitch, const
   h.biCompression = BI_RGB;
   w.picture_width = width;
   w.picture_height = height;
+  ++w.presents;
   Redraw();
 }
-
 
 void Host_Set_Window_State(int full_screen, int window_width, int window_height) {
   w.full_screen = full_screen ? 1 : 0;
