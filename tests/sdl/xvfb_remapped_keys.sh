@@ -85,7 +85,10 @@ round() {
   wait_full "$name"
   hold Insert 0.3
   sleep 0.3
-  [ "$(bar)" -ge "$full_bar" ] || fail "$name: Insert still warps"
+  # A warp leaves one unit of energy; a drifting rock's knock only takes some
+  # (and the recording below counts the warps the game read).
+  [ "$(bar)" -ge 20 ] || fail "$name: Insert still warps"
+  wait_full "$name"  # a warp needs a full bar
   hold w 0.3
   sleep 0.3
   after=$(bar)
