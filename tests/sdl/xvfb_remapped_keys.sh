@@ -32,6 +32,8 @@ bar() {
   import -window root "$work/bar.png"
   local colour
   colour=$(convert "$work/bar.png" -format '%[pixel:p{524,24}]' info:)
+  # Black where the bar starts: it is empty (a warp leaves one unit).
+  [ "$colour" = "srgb(0,0,0)" ] && { echo 0; return; }
   convert "$work/bar.png" -crop 300x1+521+24 +repage -fill black +opaque "$colour" -fill white -opaque "$colour" \
     -format '%[fx:int(mean*w+0.5)]' info:
 }
